@@ -1,0 +1,35 @@
+# The two commands for a newcomer: `make run` and `make test`. Both install what is missing
+# first, so they work on a fresh Debian 12 machine.
+.PHONY: run test setup build fuzz bench
+
+FUZZ_SECONDS ?= 60
+
+setup:
+	tools/einrichten.sh
+
+build: setup
+	cmake --preset release
+	cmake --build --preset release
+
+run: build
+	build/release/app/quendrel-status
+
+test: setup
+	cmake --preset release
+	cmake --build --preset release
+	ctest --preset release
+	cmake --preset debug-asan
+	cmake --build --preset debug-asan
+	ctest --preset debug-asan
+	cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
+	$(MAKE) --no-print-directory fuzz
+
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	bench/run.sh build/release

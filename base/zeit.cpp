@@ -1,0 +1,131 @@
+#include "base/zeit.hpp"
+
+#include <cstdio>
+#include <ctime>
+
+namespace quendrel {
+
+using namespace std::chrono;
+
+Zeitpunkt jetzt() { return time_point_cast<nanoseconds>(system_clock::now()); }
+
+LokaleZeit lokal(Zeitpunkt t) {
+    const std::time_t sekunden = floor<seconds>(t).time_since_epoch().count();
+    std::tm tm{};
+    localtime_r(&sekunden, &tm);
+    return LokaleZeit{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                      tm.tm_sec,         tm.tm_wday,    tm.tm_gmtoff};
+}
+
+Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {
+    std::tm tm{};
+    tm.tm_year = jahr - 1900;
+    tm.tm_mon = monat - 1;
+    tm.tm_mday = tag;
+    tm.tm_hour = stunde;
+    tm.tm_min = minute;
+    tm.tm_sec = sekunde;
+    tm.tm_isdst = -1;
+    return Zeitpunkt{seconds{std::mktime(&tm)}};
+}
+
+Zeitpunkt lokaleMitternacht(Zeitpunkt t) {
+    const LokaleZeit l = lokal(t);
+    return ausLokal(l.jahr, l.monat, l.tag, 0, 0, 0);
+}
+
+Zeitpunkt plusKalendertage(Zeitpunkt mitternacht, int tage) {
+    const LokaleZeit l = lokal(mitternacht);
+    return ausLokal(l.jahr, l.monat, l.tag + tage, 0, 0, 0);
+}
+
+namespace {
+
+// Reads exactly `n` ASCII digits at `pos`, advancing it.
+bool ziffern(std::string_view s, std::size_t& pos, int n, int& wert) {
+    if (pos + n > s.size()) return false;
+    wert = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = s[pos + i];
+        if (c < '0' || c > '9') return false;
+        wert = wert * 10 + (c - '0');
+    }
+    pos += n;
+    return true;
+}
+
+bool zeichen(std::string_view s, std::size_t& pos, char c) {
+    if (pos >= s.size() || s[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+// Digits after the separator: at least one, counted to the nanosecond, the rest dropped.
+bool bruchteil(std::string_view s, std::size_t& pos, nanoseconds& bruch) {
+    std::int64_t ns = 0;
+    int gelesen = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+        if (gelesen < 9) ns = ns * 10 + (s[pos] - '0');
+        ++gelesen;
+        ++pos;
+    }
+    if (gelesen == 0) return false;
+    for (int i = gelesen; i < 9; ++i) ns *= 10;
+    bruch = nanoseconds{ns};
+    return true;
+}
+
+bool zone(std::string_view s, std::size_t& pos, seconds& versatz) {
+    if (zeichen(s, pos, 'Z')) {
+        versatz = seconds{0};
+        return true;
+    }
+    if (pos >= s.size() || (s[pos] != '+' && s[pos] != '-')) return false;
+    const int vorzeichen = s[pos++] == '-' ? -1 : 1;
+    int hh = 0, mm = 0;
+    if (!ziffern(s, pos, 2, hh) || !zeichen(s, pos, ':') || !ziffern(s, pos, 2, mm)) return false;
+    if (hh > 23 || mm > 59) return false;
+    versatz = seconds{vorzeichen * (hh * 3600 + mm * 60)};
+    return true;
+}
+
+}  // namespace
+
+std::optional<Zeitpunkt> leseRfc3339(std::string_view s) {
+    std::size_t pos = 0;
+    int j = 0, mo = 0, t = 0, h = 0, mi = 0, se = 0;
+    if (!ziffern(s, pos, 4, j) || !zeichen(s, pos, '-') || !ziffern(s, pos, 2, mo) ||
+        !zeichen(s, pos, '-') || !ziffern(s, pos, 2, t) || !zeichen(s, pos, 'T') ||
+        !ziffern(s, pos, 2, h) || !zeichen(s, pos, ':') || !ziffern(s, pos, 2, mi) ||
+        !zeichen(s, pos, ':') || !ziffern(s, pos, 2, se))
+        return std::nullopt;
+    nanoseconds bruch{0};
+    if (pos < s.size() && (s[pos] == '.' || s[pos] == ',')) {
+        ++pos;
+        if (!bruchteil(s, pos, bruch)) return std::nullopt;
+    }
+    seconds versatz{0};
+    if (!zone(s, pos, versatz) || pos != s.size()) return std::nullopt;
+
+    const year_month_day datum{year{j}, month{static_cast<unsigned>(mo)},
+                               day{static_cast<unsigned>(t)}};
+    if (!datum.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
+    return Zeitpunkt{sys_days{datum}} + hours{h} + minutes{mi} + seconds{se} + bruch - versatz;
+}
+
+std::string rfc3339Lokal(Zeitpunkt t) {
+    const LokaleZeit l = lokal(t);
+    char text[40];
+    int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", l.jahr, l.monat,
+                          l.tag, l.stunde, l.minute, l.sekunde);
+    if (l.offsetSekunden == 0) {
+        std::snprintf(text + n, sizeof text - n, "Z");
+    } else {
+        const long betrag = l.offsetSekunden < 0 ? -l.offsetSekunden : l.offsetSekunden;
+        std::snprintf(text + n, sizeof text - n, "%c%02ld:%02ld",
+                      l.offsetSekunden < 0 ? '-' : '+', betrag / 3600, betrag / 60 % 60);
+    }
+    return text;
+}
+
+}  // namespace quendrel
