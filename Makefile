@@ -29,7 +29,7 @@ test: setup
 fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	tools/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	tests/fuzz/lauf.sh build/fuzz $(FUZZ_SECONDS)
 
 bench: build
 	bench/run.sh build/release

@@ -1,0 +1,58 @@
+// The window shell as the rest of the program sees it: a window hosting the dashboard page,
+// the page's call bridge, start-up and second-launch hand-over. The platform backend
+// (fenster_gtk.cpp, later fenster_webview2.cpp) implements fensterAusfuehren.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quendrel {
+
+// Operations on the live window. Valid from the start-up callback to the end of the process;
+// callable from any thread (the backend hands the work to its UI thread).
+class FensterSteuerung {
+public:
+    virtual ~FensterSteuerung() = default;
+    virtual void Ausblenden() = 0;        // hide; the program and the page keep running
+    virtual void Zeigen() = 0;            // show, restore if minimised, bring to the front
+    virtual void Wiederherstellen() = 0;  // restore a minimised window
+};
+
+// Completes one page call: the result's JSON text, or the error text that rejects the call.
+struct Ergebnis {
+    bool ok = false;
+    std::string text;
+};
+using Antwort = std::function<void(Ergebnis)>;
+
+// Carries page calls into the program. `Aufrufen` returns at once; `fertig` is called exactly
+// once, on some other thread, when the operation has run.
+class Bruecke {
+public:
+    virtual ~Bruecke() = default;
+    virtual void Aufrufen(std::string name, std::string argumenteJson, Antwort fertig) = 0;
+};
+
+struct FensterEinstellungen {
+    std::string titel = "Quendrel";
+    int breite = 440;
+    int hoehe = 640;
+    bool versteckt = false;             // start hidden ("--hintergrund")
+    std::uint32_t hintergrund = 0x111113;  // behind the page and while it loads
+    std::string_view seite;             // the page's index.html
+    std::string anwendungsId;           // single-instance identifier, reverse-domain form
+    Bruecke* bruecke = nullptr;         // receives window.App.<name>(…) calls
+    // Called once on a thread of its own after the window and web view exist.
+    std::function<void(FensterSteuerung&)> beimStart;
+    // Called on a shell thread for each later launch of the program.
+    std::function<void()> zweiterStart;
+};
+
+// Runs the shell on the calling thread until it ends. A second launch hands over to the
+// running instance and returns at once. Yields the error text when the shell cannot run.
+std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstellungen);
+
+}  // namespace quendrel
