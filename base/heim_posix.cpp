@@ -1,0 +1,23 @@
+#include "base/heim.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace quendrel {
+
+std::filesystem::path heimOrdner() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    long groesse = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> puffer(groesse > 0 ? static_cast<std::size_t>(groesse) : 16384);
+    passwd eintrag{};
+    passwd* ergebnis = nullptr;
+    if (getpwuid_r(getuid(), &eintrag, puffer.data(), puffer.size(), &ergebnis) != 0 ||
+        !ergebnis || !ergebnis->pw_dir)
+        return {};
+    return ergebnis->pw_dir;
+}
+
+}  // namespace quendrel
