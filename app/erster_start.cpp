@@ -1,0 +1,55 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/autostart.hpp"
+#include "base/heim.hpp"
+#include "base/json_text.hpp"
+#include "base/zeit.hpp"
+
+namespace quendrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Members in byte order of their names, as our JSON writer orders a map.
+std::string markerText(Zeitpunkt jetzt) {
+    std::string text = "{";
+    schreibeSchluessel(text, "autostart");
+    schreibeWahrheit(text, true);
+    text += ',';
+    schreibeSchluessel(text, "erster_start");
+    schreibeText(text, rfc3339Lokal(jetzt));
+    text += '}';
+    return text;
+}
+
+void schreibeMarker(const fs::path& datei, const std::string& text) {
+    std::ofstream aus(datei, std::ios::binary | std::ios::trunc);
+    aus << text;
+    aus.close();
+    // Creation honours the umask; the marker is meant to be readable by everyone.
+    std::error_code ignoriert;
+    fs::permissions(datei, fs::perms(0644), ignoriert);
+}
+
+}  // namespace
+
+void ersterStart() {
+    const fs::path ordner = heimOrdner() / ".quendrel";
+    const fs::path datei = ordner / "app.json";
+
+    // Anything of that name counts, a folder too.
+    struct stat status {};
+    if (::stat(datei.c_str(), &status) == 0) return;
+
+    std::error_code ignoriert;
+    if (fs::create_directories(ordner, ignoriert))
+        fs::permissions(ordner, fs::perms(0755), ignoriert);
+    SetzeAutostart(true);
+    schreibeMarker(datei, markerText(jetzt()));
+}
+
+}  // namespace quendrel
