@@ -40,11 +40,11 @@ struct FensterEinstellungen {
     std::string titel = "Quendrel";
     int breite = 440;
     int hoehe = 640;
-    bool versteckt = false;             // start hidden ("--hintergrund")
+    bool versteckt = false;                // start hidden ("--hintergrund")
     std::uint32_t hintergrund = 0x111113;  // behind the page and while it loads
-    std::string_view seite;             // the page's index.html
-    std::string anwendungsId;           // single-instance identifier, reverse-domain form
-    Bruecke* bruecke = nullptr;         // receives window.App.<name>(…) calls
+    std::string_view seite;                // the page's index.html
+    std::string anwendungsId;              // single-instance identifier, reverse-domain form
+    Bruecke* bruecke = nullptr;            // receives window.App.<name>(…) calls
     // Called once on a thread of its own after the window and web view exist.
     std::function<void(FensterSteuerung&)> beimStart;
     // Called on a shell thread for each later launch of the program.

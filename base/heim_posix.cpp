@@ -14,8 +14,8 @@ std::filesystem::path heimOrdner() {
     std::vector<char> puffer(groesse > 0 ? static_cast<std::size_t>(groesse) : 16384);
     passwd eintrag{};
     passwd* ergebnis = nullptr;
-    if (getpwuid_r(getuid(), &eintrag, puffer.data(), puffer.size(), &ergebnis) != 0 ||
-        !ergebnis || !ergebnis->pw_dir)
+    if (getpwuid_r(getuid(), &eintrag, puffer.data(), puffer.size(), &ergebnis) != 0 || !ergebnis ||
+        !ergebnis->pw_dir)
         return {};
     return ergebnis->pw_dir;
 }

@@ -13,8 +13,7 @@ namespace quendrel {
 
 // The member named `name`: the exact name wins, else the first whose name equals it
 // regardless of ASCII case. None when there is no such member.
-std::optional<simdjson::dom::element> mitglied(simdjson::dom::object objekt,
-                                               std::string_view name);
+std::optional<simdjson::dom::element> mitglied(simdjson::dom::object objekt, std::string_view name);
 
 // Reads a text member into `ziel`: missing or null leave it empty. False when the member
 // holds anything but a string or null.

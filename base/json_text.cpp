@@ -31,17 +31,38 @@ std::size_t utf8Laenge(const unsigned char* p, const unsigned char* ende) {
 void schreibeAscii(std::string& aus, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
     switch (c) {
-        case '"': aus += "\\\""; return;
-        case '\\': aus += "\\\\"; return;
-        case '\b': aus += "\\b"; return;
-        case '\t': aus += "\\t"; return;
-        case '\n': aus += "\\n"; return;
-        case '\f': aus += "\\f"; return;
-        case '\r': aus += "\\r"; return;
-        case '<': aus += "\\u003c"; return;
-        case '>': aus += "\\u003e"; return;
-        case '&': aus += "\\u0026"; return;
-        default: break;
+        case '"':
+            aus += "\\\"";
+            return;
+        case '\\':
+            aus += "\\\\";
+            return;
+        case '\b':
+            aus += "\\b";
+            return;
+        case '\t':
+            aus += "\\t";
+            return;
+        case '\n':
+            aus += "\\n";
+            return;
+        case '\f':
+            aus += "\\f";
+            return;
+        case '\r':
+            aus += "\\r";
+            return;
+        case '<':
+            aus += "\\u003c";
+            return;
+        case '>':
+            aus += "\\u003e";
+            return;
+        case '&':
+            aus += "\\u0026";
+            return;
+        default:
+            break;
     }
     if (c < 0x20) {
         aus += "\\u00";
@@ -98,8 +119,8 @@ bool schreibeZahl(std::string& aus, double zahl) {
     // Shortest round-trip digits in scientific form, e.g. "-4.15e+01"; ECMAScript's layout
     // rules are then applied to the digits and the decimal exponent.
     char puffer[32];
-    const auto ergebnis = std::to_chars(puffer, puffer + sizeof puffer, zahl,
-                                        std::chars_format::scientific);
+    const auto ergebnis =
+        std::to_chars(puffer, puffer + sizeof puffer, zahl, std::chars_format::scientific);
     std::string_view text(puffer, ergebnis.ptr - puffer);
     if (text.front() == '-') {
         aus += '-';

@@ -20,7 +20,9 @@ bool schreibeZahl(std::string& aus, double zahl);
 
 void schreibeGanzzahl(std::string& aus, std::int64_t zahl);
 
-inline void schreibeWahrheit(std::string& aus, bool wert) { aus += wert ? "true" : "false"; }
+inline void schreibeWahrheit(std::string& aus, bool wert) {
+    aus += wert ? "true" : "false";
+}
 
 // Appends `"schluessel":`.
 inline void schreibeSchluessel(std::string& aus, std::string_view schluessel) {

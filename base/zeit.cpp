@@ -7,14 +7,16 @@ namespace quendrel {
 
 using namespace std::chrono;
 
-Zeitpunkt jetzt() { return time_point_cast<nanoseconds>(system_clock::now()); }
+Zeitpunkt jetzt() {
+    return time_point_cast<nanoseconds>(system_clock::now());
+}
 
 LokaleZeit lokal(Zeitpunkt t) {
     const std::time_t sekunden = floor<seconds>(t).time_since_epoch().count();
     std::tm tm{};
     localtime_r(&sekunden, &tm);
-    return LokaleZeit{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
-                      tm.tm_sec,         tm.tm_wday,    tm.tm_gmtoff};
+    return LokaleZeit{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                      tm.tm_min,         tm.tm_sec,     tm.tm_wday, tm.tm_gmtoff};
 }
 
 Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {
@@ -122,8 +124,8 @@ std::string rfc3339Lokal(Zeitpunkt t) {
         std::snprintf(text + n, sizeof text - n, "Z");
     } else {
         const long betrag = l.offsetSekunden < 0 ? -l.offsetSekunden : l.offsetSekunden;
-        std::snprintf(text + n, sizeof text - n, "%c%02ld:%02ld",
-                      l.offsetSekunden < 0 ? '-' : '+', betrag / 3600, betrag / 60 % 60);
+        std::snprintf(text + n, sizeof text - n, "%c%02ld:%02ld", l.offsetSekunden < 0 ? '-' : '+',
+                      betrag / 3600, betrag / 60 % 60);
     }
     return text;
 }

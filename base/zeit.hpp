@@ -22,12 +22,12 @@ Zeitpunkt jetzt();
 // The broken-down local time of an instant (fraction of a second dropped).
 struct LokaleZeit {
     int jahr = 0;
-    int monat = 0;      // 1..12
-    int tag = 0;        // 1..31
-    int stunde = 0;     // 0..23
-    int minute = 0;     // 0..59
-    int sekunde = 0;    // 0..60
-    int wochentag = 0;  // 0 = Sunday
+    int monat = 0;            // 1..12
+    int tag = 0;              // 1..31
+    int stunde = 0;           // 0..23
+    int minute = 0;           // 0..59
+    int sekunde = 0;          // 0..60
+    int wochentag = 0;        // 0 = Sunday
     long offsetSekunden = 0;  // east of UTC
 };
 

@@ -14,7 +14,7 @@
 namespace quendrel {
 
 class TempHeim : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string muster = (std::filesystem::temp_directory_path() / "quendrel-test-XXXXXX");
         ASSERT_NE(mkdtemp(muster.data()), nullptr);
@@ -43,7 +43,7 @@ class TempHeim : public ::testing::Test {
         setenv(name.c_str(), wert, 1);
     }
 
-  private:
+private:
     std::vector<std::pair<std::string, std::optional<std::string>>> alt_;
 };
 

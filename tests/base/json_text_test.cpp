@@ -43,12 +43,14 @@ TEST(JsonText, ReplacesEachInvalidByteWithRawReplacementCharacter) {
         std::string_view ein;
         std::string aus;
     } faelle[] = {
-        {"a\xFF" "b", "\"a" + fffd + "b\""},
-        {"\xE2\x82", "\"" + fffd + fffd + "\""},              // cut-off euro sign
-        {"\xC0\xAF", "\"" + fffd + fffd + "\""},              // overlong slash
-        {"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\""},   // encoded surrogate
+        {"a\xFF"
+         "b",
+         "\"a" + fffd + "b\""},
+        {"\xE2\x82", "\"" + fffd + fffd + "\""},                        // cut-off euro sign
+        {"\xC0\xAF", "\"" + fffd + fffd + "\""},                        // overlong slash
+        {"\xED\xA0\x80", "\"" + fffd + fffd + fffd + "\""},             // encoded surrogate
         {"\xF4\x90\x80\x80", "\"" + fffd + fffd + fffd + fffd + "\""},  // above U+10FFFF
-        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},         // emoji stays raw
+        {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},                   // emoji stays raw
     };
     for (const auto& f : faelle) EXPECT_EQ(text(f.ein), f.aus);
 }
@@ -58,12 +60,23 @@ TEST(JsonText, NumbersInShortestRoundTripForm) {
         double ein;
         std::string_view aus;
     } faelle[] = {
-        {23, "23"},          {41.5, "41.5"},   {0, "0"},
-        {-0.0, "0"},         {100, "100"},     {7.25, "7.25"},
-        {0.1, "0.1"},        {-3.5, "-3.5"},   {1e20, "100000000000000000000"},
-        {1e21, "1e+21"},     {1.5e21, "1.5e+21"}, {0.000001, "0.000001"},
-        {1e-7, "1e-7"},      {1.25e-7, "1.25e-7"}, {123456.789, "123456.789"},
-        {5e-324, "5e-324"},  {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {23, "23"},
+        {41.5, "41.5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {100, "100"},
+        {7.25, "7.25"},
+        {0.1, "0.1"},
+        {-3.5, "-3.5"},
+        {1e20, "100000000000000000000"},
+        {1e21, "1e+21"},
+        {1.5e21, "1.5e+21"},
+        {0.000001, "0.000001"},
+        {1e-7, "1e-7"},
+        {1.25e-7, "1.25e-7"},
+        {123456.789, "123456.789"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
     };
     for (const auto& f : faelle) EXPECT_EQ(zahl(f.ein), f.aus);
 }
