@@ -1,0 +1,51 @@
+// The three runs of the Claude Code tool (status, usage, login) and what their answers give.
+// Each call runs the tool and waits for its end or time-out; any thread may call. A failed
+// run gives the neutral answer (state -1, no readings).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/zeit.hpp"
+#include "limits/ablesungen.hpp"
+#include "limits/prozess.hpp"
+
+namespace quendrel {
+
+// Login state: -1 undetermined, 0 not logged in, 1 logged in; the plan name with a 1.
+struct anmeldeAntwort {
+    std::int64_t stand = -1;
+    std::string abo;
+};
+
+// A run of `programm` in `ordner` with this process's environment and the configuration
+// override applied.
+Lauf claudeLauf(const std::string& programm, std::vector<std::string> argumente, std::string ordner,
+                std::chrono::milliseconds frist);
+
+// When QUENDREL_TEST_CONFIG is set and not empty, the run sees CLAUDE_CONFIG_DIR with its
+// value instead of any inherited one.
+void claudeUmgebung(Lauf& lauf);
+
+// The status answer: one JSON object with loggedIn and subscriptionType.
+anmeldeAntwort leseAnmeldeAntwort(std::string_view ausgabe);
+
+// "auth status --json"; -1 when the run or its answer fails.
+anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ordner,
+                             std::chrono::milliseconds frist = std::chrono::seconds{20});
+
+// "-p /usage …": none when the run gave no output at all, else the chosen readings (possibly
+// empty), also from a run that failed or timed out. `uhr` is the wall clock for the report.
+std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std::string& ordner,
+                                          std::chrono::milliseconds frist,
+                                          std::function<Zeitpunkt()> uhr);
+
+// "auth login --claudeai" in our own working folder; returns when it ends or is killed.
+void anmeldungLaufen(const std::string& programm, std::chrono::milliseconds frist);
+
+}  // namespace quendrel

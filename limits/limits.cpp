@@ -1,0 +1,132 @@
+#include "limits/limits.hpp"
+
+#include "limits/claude.hpp"
+#include "limits/prozess.hpp"
+
+namespace quendrel {
+
+namespace {
+
+using namespace std::chrono;
+
+// The working folder of one refresh; removed with its contents when the refresh ends.
+// Empty when it could not be made: the runs then use our own working folder.
+class tempOrdner {
+public:
+    tempOrdner() : pfad(neuerTempOrdner("quendrel-")) {}
+    ~tempOrdner() {
+        if (!pfad.empty()) entferneOrdner(pfad);
+    }
+    tempOrdner(const tempOrdner&) = delete;
+    tempOrdner& operator=(const tempOrdner&) = delete;
+
+    const std::string pfad;
+};
+
+}  // namespace
+
+Limits::Limits(LimitsEinstellungen e) : einstellungen(std::move(e)) {
+    programm = einstellungen.Finden();
+    if (einstellungen.Arbeiter) arbeiter = std::jthread([this](std::stop_token h) { arbeiten(h); });
+}
+
+Limits::~Limits() {
+    arbeiter.request_stop();
+    weckruf.schliessen();
+    if (arbeiter.joinable()) arbeiter.join();
+    if (anmeldeAufgabe.joinable()) anmeldeAufgabe.join();
+}
+
+void Limits::arbeiten(std::stop_token halt) {
+    while (!halt.stop_requested()) {
+        abfragen();
+        Signal signal;
+        if (weckruf.warten(signal, einstellungen.Pause) == Entnahme::Geschlossen) return;
+    }
+}
+
+std::string Limits::programmFinden() {
+    std::lock_guard lock(mu);
+    // Discovery under the lock: rare (only while no tool is known) and keeps two
+    // discoveries from racing.
+    if (programm.empty()) programm = einstellungen.Finden();
+    return programm;
+}
+
+// True when the tool says nobody is logged in: then there is nothing to ask about usage.
+bool Limits::statusAbfragen(const std::string& pfad, const std::string& ordner) {
+    const anmeldeAntwort antwort = anmeldeStatus(pfad, ordner, einstellungen.StatusFrist);
+    std::lock_guard lock(mu);
+    if (antwort.stand == 0 || antwort.stand == 1) {
+        angemeldet = antwort.stand;
+        abo = antwort.abo;
+    }
+    if (antwort.stand == 0) werte.reset();
+    return antwort.stand == 0;
+}
+
+void Limits::abfragen() {
+    const std::string pfad = programmFinden();
+    if (pfad.empty()) return;
+    const tempOrdner ordner;
+    if (statusAbfragen(pfad, ordner.pfad)) return;
+
+    auto neu =
+        nutzungAbfragen(pfad, ordner.pfad, einstellungen.NutzungFrist, einstellungen.Wanduhr);
+    // No readings keep the previous ones until `Werte` finds them too old.
+    if (!neu || neu->empty()) return;
+    std::lock_guard lock(mu);
+    werte = std::move(neu);
+    zeit = einstellungen.Uhr();
+}
+
+std::optional<LimitWerte> Limits::Werte() {
+    std::lock_guard lock(mu);
+    if (!werte || einstellungen.Uhr() - zeit > einstellungen.Hoechstalter) return std::nullopt;
+    const Zeitpunkt jetzt = einstellungen.Wanduhr();
+    LimitWerte ergebnis;
+    for (const auto& [schluessel, roh] : *werte) {
+        if (roh.reset < jetzt) continue;
+        const LimitWert wert{roh.p, duration_cast<minutes>(roh.reset - jetzt).count()};
+        (schluessel == "h5" ? ergebnis.H5 : ergebnis.D7) = wert;
+    }
+    if (!ergebnis.H5 && !ergebnis.D7) return std::nullopt;
+    return ergebnis;
+}
+
+AnmeldeStand Limits::Anmeldung() {
+    std::lock_guard lock(mu);
+    return AnmeldeStand{angemeldet, abo, anmeldung};
+}
+
+std::string Limits::Programm() {
+    std::lock_guard lock(mu);
+    return programm;
+}
+
+void Limits::Anmelden() {
+    std::jthread frueher;  // an earlier, ended login task; joined once the lock is released
+    std::lock_guard lock(mu);
+    if (programm.empty() || anmeldung) return;
+    anmeldung = true;
+    frueher = std::move(anmeldeAufgabe);
+    anmeldeAufgabe = std::jthread([this, pfad = programm] { anmelden(pfad); });
+}
+
+void Limits::anmelden(const std::string& pfad) {
+    // However the run ends, the state is asked again at once.
+    anmeldungLaufen(pfad, einstellungen.AnmeldeFrist);
+    {
+        std::lock_guard lock(mu);
+        anmeldung = false;
+    }
+    weckruf.anbieten(Signal{});
+}
+
+Limits& NeueLimits() {
+    // Never released: the refresh worker runs until the process ends.
+    static Limits* const limits = new Limits();
+    return *limits;
+}
+
+}  // namespace quendrel

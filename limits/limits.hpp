@@ -1,0 +1,94 @@
+// The limits service: the program's one source of plan-limit figures and of the Claude Code
+// login state. A refresh worker asks the tool once a minute; the update loop reads `Werte`,
+// the page's calls read the login state and start the login. Every public operation may be
+// called from any thread; none reports failure, the state alone tells what happened.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "base/warteschlange.hpp"
+#include "base/zeit.hpp"
+#include "ledger/zusammenfassung.hpp"
+#include "limits/ablesungen.hpp"
+#include "limits/programm.hpp"
+
+namespace quendrel {
+
+// Login state: -1 undetermined, 0 not logged in, 1 logged in; the plan name; whether a
+// login task runs.
+struct AnmeldeStand {
+    std::int64_t angemeldet = -1;
+    std::string abo;
+    bool anmeldung = false;
+};
+
+// The waits, time-outs, clocks and tool finder of a `Limits`. The defaults are the
+// program's; tests shorten the waits and step the clocks.
+struct LimitsEinstellungen {
+    std::function<std::string()> Finden = ClaudeProgramm;
+    std::chrono::milliseconds Pause = std::chrono::seconds{60};         // between refreshes
+    std::chrono::nanoseconds Hoechstalter = std::chrono::seconds{900};  // readings older count not
+    std::chrono::milliseconds StatusFrist = std::chrono::seconds{20};
+    std::chrono::milliseconds NutzungFrist = std::chrono::seconds{60};
+    std::chrono::milliseconds AnmeldeFrist = std::chrono::seconds{600};
+    std::function<std::chrono::steady_clock::time_point()> Uhr = std::chrono::steady_clock::now;
+    std::function<Zeitpunkt()> Wanduhr = jetzt;
+    // Without the worker nothing refreshes by itself; `abfragen` does one refresh.
+    bool Arbeiter = true;
+};
+
+class Limits {
+public:
+    // Looks for the tool on the calling thread, then starts the refresh worker (if asked)
+    // without waiting for its first refresh.
+    explicit Limits(LimitsEinstellungen einstellungen = {});
+    // Stops the worker; waits for a refresh or login run in progress to end.
+    ~Limits();
+    Limits(const Limits&) = delete;
+    Limits& operator=(const Limits&) = delete;
+
+    // The readings with the minutes left to each reset; none when there are no readings,
+    // they are older than 15 minutes, or every reset has passed.
+    std::optional<LimitWerte> Werte();
+    AnmeldeStand Anmeldung();
+    // The tool's full path; empty while none is found.
+    std::string Programm();
+    // Starts the login flow on a task of its own unless no tool is known or one runs.
+    void Anmelden();
+
+    // One refresh: status query, then usage query. Runs the tool, so it takes up to the two
+    // time-outs; the worker calls it, and so may a caller that runs without the worker.
+    void abfragen();
+
+private:
+    void arbeiten(std::stop_token halt);
+    void anmelden(const std::string& pfad);
+    std::string programmFinden();
+    bool statusAbfragen(const std::string& pfad, const std::string& ordner);
+
+    const LimitsEinstellungen einstellungen;
+
+    std::mutex mu;
+    std::string programm;
+    std::optional<limitKarte> werte;
+    std::chrono::steady_clock::time_point zeit{};
+    std::int64_t angemeldet = -1;
+    std::string abo;
+    bool anmeldung = false;
+    std::jthread anmeldeAufgabe;  // replaced under mu, only once the earlier task has ended
+
+    Warteschlange<Signal> weckruf{1};
+    std::jthread arbeiter;  // last, so that it starts after everything it uses
+};
+
+// The process's one instance, refresh worker started; lives until the process ends.
+Limits& NeueLimits();
+
+}  // namespace quendrel

@@ -1,0 +1,75 @@
+#include "limits/nutzung.hpp"
+
+#include "base/json_lesen.hpp"
+
+namespace quendrel {
+
+namespace {
+
+std::optional<simdjson::dom::object> objektMitglied(simdjson::dom::object objekt,
+                                                    std::string_view name) {
+    simdjson::dom::object innen;
+    const auto wert = mitglied(objekt, name);
+    if (!wert || wert->get_object().get(innen)) return std::nullopt;
+    return innen;
+}
+
+std::optional<std::string_view> textMitglied(simdjson::dom::object objekt, std::string_view name) {
+    std::string_view text;
+    const auto wert = mitglied(objekt, name);
+    if (!wert || wert->get_string().get(text)) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+nutzungsLeser::nutzungsLeser(std::function<Zeitpunkt()> uhr) : uhr_(std::move(uhr)) {}
+
+void nutzungsLeser::hinzufuegen(std::string_view stueck) {
+    if (stueck.empty()) return;
+    ausgabe_ = true;
+    while (!abgebrochen_ && !stueck.empty()) {
+        const auto ende = stueck.find('\n');
+        const std::size_t laenge = ende == std::string_view::npos ? stueck.size() : ende;
+        if (puffer_.size() + laenge >= hoechsteZeile) {
+            abgebrochen_ = true;
+            puffer_.clear();
+            puffer_.shrink_to_fit();
+            return;
+        }
+        puffer_.append(stueck.substr(0, laenge));
+        if (ende == std::string_view::npos) return;
+        zeileAbschliessen();
+        stueck.remove_prefix(ende + 1);
+    }
+}
+
+std::optional<limitKarte> nutzungsLeser::ergebnis() {
+    if (!ausgabe_) return std::nullopt;
+    if (!abgebrochen_ && !puffer_.empty()) zeileAbschliessen();
+    if (liste_ && !liste_->empty()) return liste_;
+    return text_ ? text_ : limitKarte{};
+}
+
+void nutzungsLeser::zeileAbschliessen() {
+    if (!puffer_.empty() && puffer_.back() == '\r') puffer_.pop_back();
+    zeile(puffer_);
+    puffer_.clear();
+}
+
+void nutzungsLeser::zeile(std::string_view text) {
+    simdjson::dom::object objekt;
+    if (parser_.parse(text.data(), text.size()).get_object().get(objekt)) return;
+
+    const auto art = textMitglied(objekt, "type");
+    const auto bericht = textMitglied(objekt, "result");
+    if (art == "result" && bericht) text_ = limitsAusText(*bericht, uhr_());
+
+    simdjson::dom::array liste;
+    const auto nutzung = objektMitglied(objekt, "usage_report");
+    const auto grenzen = nutzung ? objektMitglied(*nutzung, "rate_limits") : std::nullopt;
+    const auto eintraege = grenzen ? mitglied(*grenzen, "limits") : std::nullopt;
+    if (eintraege && !eintraege->get_array().get(liste)) liste_ = limitsAusListe(liste);
+}
+
+}  // namespace quendrel
