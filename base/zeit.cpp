@@ -112,7 +112,13 @@ std::optional<Zeitpunkt> leseRfc3339(std::string_view s) {
     const year_month_day datum{year{j}, month{static_cast<unsigned>(mo)},
                                day{static_cast<unsigned>(t)}};
     if (!datum.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
-    return Zeitpunkt{sys_days{datum}} + hours{h} + minutes{mi} + seconds{se} + bruch - versatz;
+    // Whole seconds first: an instant outside what Zeitpunkt holds (about 1678 to 2262) does
+    // not parse, where converting it to nanoseconds would overflow.
+    const sys_seconds sekunden = sys_days{datum} + hours{h} + minutes{mi} + seconds{se} - versatz;
+    constexpr seconds grenze = duration_cast<seconds>(Zeitpunkt::duration::max()) - seconds{1};
+    if (sekunden.time_since_epoch() > grenze || sekunden.time_since_epoch() < -grenze)
+        return std::nullopt;
+    return Zeitpunkt{sekunden} + bruch;
 }
 
 std::string rfc3339Lokal(Zeitpunkt t) {
