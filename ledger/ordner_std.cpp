@@ -1,0 +1,61 @@
+// The walk through std::filesystem, for platforms without the POSIX backend. Folder links
+// are recognised by their own status, so they are listed but never entered.
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "ledger/ordner.hpp"
+
+namespace quendrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool endetMit(std::string_view s, std::string_view endung) {
+    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
+}
+
+void besucheDatei(const fs::path& p, const dateiBesucher& besuche) {
+    std::error_code fehler;
+    if (!fs::is_regular_file(p, fehler)) return;
+    const auto groesse = fs::file_size(p, fehler);
+    if (fehler) return;
+    const auto zeit = fs::last_write_time(p, fehler);
+    if (fehler) return;
+    // Whole seconds first, so that a far-off file time cannot overflow the conversion.
+    using namespace std::chrono;
+    const auto sek = file_clock::to_sys(floor<seconds>(zeit));
+    const auto rest = duration_cast<nanoseconds>(zeit - floor<seconds>(zeit));
+    besuche(p.string(), dateiStand{static_cast<std::int64_t>(groesse),
+                                   dateiZeit(sek.time_since_epoch().count(), rest.count())});
+}
+
+void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher& besuche) {
+    std::error_code fehler;
+    std::vector<fs::directory_entry> eintraege;
+    for (fs::directory_iterator it(ordner, fehler), ende; !fehler && it != ende;
+         it.increment(fehler))
+        eintraege.push_back(*it);
+    std::sort(eintraege.begin(), eintraege.end(), [](const auto& a, const auto& b) {
+        return a.path().filename().string() < b.path().filename().string();
+    });
+    for (const auto& e : eintraege) {
+        if (e.symlink_status(fehler).type() == fs::file_type::directory)
+            laufe(e.path(), endung, besuche);
+        else if (endetMit(e.path().string(), endung))
+            besucheDatei(e.path(), besuche);
+    }
+}
+
+}  // namespace
+
+void durchlaufe(const fs::path& wurzel, std::string_view endung, const dateiBesucher& besuche) {
+    std::error_code fehler;
+    if (fs::symlink_status(wurzel, fehler).type() == fs::file_type::directory)
+        laufe(wurzel, endung, besuche);
+    else if (endetMit(wurzel.string(), endung))
+        besucheDatei(wurzel, besuche);
+}
+
+}  // namespace quendrel

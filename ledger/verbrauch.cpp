@@ -1,0 +1,172 @@
+#include "ledger/verbrauch.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "base/heim.hpp"
+#include "ledger/ordner.hpp"
+#include "ledger/projektname.hpp"
+#include "ledger/verbrauch_intern.hpp"
+#include "ledger/vorfilter.hpp"
+
+namespace quendrel {
+
+namespace {
+
+constexpr auto achtTage = std::chrono::hours{24 * 8};
+constexpr std::size_t polster = simdjson::SIMDJSON_PADDING;
+// The parser keeps memory in proportion to the longest line it has read; after a line
+// longer than this it starts afresh.
+constexpr std::size_t grosseZeile = 1 << 20;
+
+// What reading one file needs besides the ledger.
+struct dateiLauf {
+    const std::string& pfad;
+    const std::uint32_t* projekt;  // the file's project once known
+    Zeitpunkt cutoff;
+    std::int64_t neu = 0;
+};
+
+void verarbeiteZeile(Verbrauch::innen& z, dateiLauf& lauf, std::string_view zeile) {
+    const unsigned spuren = schluesselSpuren(zeile);
+    if (!(spuren & (spurCwd | spurUsage))) return;
+    // Once the file's project is known, only a usage member can make a line count; lines
+    // that cannot hold one would change nothing, so they are not parsed at all.
+    if (lauf.projekt && !(spuren & spurUsageBeliebig)) return;
+    const auto j = z.leser.lies(zeile);
+    if (!j) return;
+    if (!lauf.projekt && !j->Cwd.empty())
+        lauf.projekt =
+            &z.projektVon.emplace(lauf.pfad, z.projekte.id(projektName(j->Cwd))).first->second;
+    if (j->Type != "assistant" || !j->Message || !j->Message->Usage) return;
+
+    z.schluessel.assign(j->Message->ID).append("|").append(j->RequestID);
+    // The key counts as met before the tests below: a refused copy still marks its answer.
+    if (!z.gesehen.einfuegen(z.schluessel)) return;
+    const auto zeit = leseRfc3339(j->Timestamp);
+    if (!zeit || *zeit < lauf.cutoff) return;
+    const std::string_view modell = j->Message->Model;
+    if (!modell.empty() && modell.front() == '<') return;
+
+    const nutzung& n = *j->Message->Usage;
+    z.eintraege.push_back({*zeit, n.Input, n.Output, n.CacheCreation, n.CacheRead,
+                           z.modelle.id(modell),
+                           lauf.projekt ? *lauf.projekt : z.projekte.id(".")});
+    ++lauf.neu;
+}
+
+// Handles every complete line in `daten`; returns the bytes consumed, up to and including
+// the last line feed.
+std::size_t verarbeiteZeilen(Verbrauch::innen& z, dateiLauf& lauf, const char* daten,
+                             std::size_t laenge) {
+    std::size_t verbraucht = 0;
+    while (const void* lf = std::memchr(daten + verbraucht, '\n', laenge - verbraucht)) {
+        const std::size_t ende = static_cast<const char*>(lf) - daten;
+        verarbeiteZeile(z, lauf, {daten + verbraucht, ende - verbraucht});
+        verbraucht = ende + 1;
+    }
+    return verbraucht;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> datenOrdner() {
+    const std::filesystem::path heim = heimOrdner();
+    return {heim / ".claude" / "projects", heim / ".config" / "claude" / "projects"};
+}
+
+Verbrauch::Verbrauch() : Verbrauch(datenOrdner()) {}
+
+Verbrauch::Verbrauch(std::vector<std::filesystem::path> ordner, std::size_t blockGroesse)
+    : z(std::make_unique<innen>()) {
+    z->ordner = std::move(ordner);
+    z->blockGroesse = std::max<std::size_t>(blockGroesse, 1);
+}
+
+Verbrauch::~Verbrauch() = default;
+
+void Verbrauch::Aktualisieren() {
+    Aktualisieren(jetzt());
+}
+
+void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
+    std::lock_guard sperre(z->mu);
+    const Zeitpunkt cutoff = jetzt - achtTage;
+    std::int64_t neu = 0;
+    for (const auto& ordner : z->ordner) {
+        durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
+            if (stand.geaendert < cutoff) return;
+            if (stand.geaendert > z->letzteAenderung) z->letzteAenderung = stand.geaendert;
+            neu += leseDatei(pfad, stand.groesse, cutoff);
+        });
+    }
+    if (neu > 0) std::erase_if(z->eintraege, [&](const gespeichert& e) { return e.zeit < cutoff; });
+}
+
+std::int64_t Verbrauch::leseDatei(const std::string& pfad, std::int64_t groesse, Zeitpunkt cutoff) {
+    const auto bekannt = z->pos.find(pfad);
+    std::int64_t offset = bekannt == z->pos.end() ? 0 : bekannt->second;
+    if (groesse < offset) offset = 0;
+    if (groesse == offset) return 0;
+
+    const auto projekt = z->projektVon.find(pfad);
+    dateiLauf lauf{pfad, projekt == z->projektVon.end() ? nullptr : &projekt->second, cutoff};
+    try {
+        std::ifstream datei;
+        datei.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into our buffer
+        datei.open(pfad, std::ios::binary);
+        if (!datei || !datei.seekg(offset)) return 0;
+
+        std::vector<char>& puffer = z->puffer;
+        if (puffer.size() < z->blockGroesse + polster) puffer.resize(z->blockGroesse + polster);
+        std::int64_t anfang = offset;  // file offset of puffer[0]
+        std::int64_t rest = groesse - offset;
+        std::size_t belegt = 0;
+        bool gefunden = false;
+        while (rest > 0) {
+            // A line longer than the buffer is read whole: the buffer grows to hold it.
+            if (belegt == puffer.size() - polster) puffer.resize(2 * belegt + polster);
+            const std::size_t wunsch = static_cast<std::size_t>(
+                std::min<std::int64_t>(rest, puffer.size() - polster - belegt));
+            datei.read(puffer.data() + belegt, static_cast<std::streamsize>(wunsch));
+            const auto gelesen = static_cast<std::size_t>(datei.gcount());
+            belegt += gelesen;
+            rest -= static_cast<std::int64_t>(gelesen);
+            const std::size_t verbraucht = verarbeiteZeilen(*z, lauf, puffer.data(), belegt);
+            if (verbraucht > 0) {
+                gefunden = true;
+                anfang += static_cast<std::int64_t>(verbraucht);
+                std::memmove(puffer.data(), puffer.data() + verbraucht, belegt - verbraucht);
+                belegt -= verbraucht;
+            }
+            if (gelesen < wunsch) break;  // a short read is used as far as it went
+        }
+        if (gefunden) z->pos.insert_or_assign(pfad, anfang);
+    } catch (const std::exception&) {
+        // Out of memory for a giant line: the offset stays, what was counted stays counted.
+    }
+    if (z->puffer.size() > 4 * (z->blockGroesse + polster)) {
+        z->puffer.clear();
+        z->puffer.shrink_to_fit();
+    }
+    z->leser.begrenzeSpeicher(grosseZeile);
+    return lauf.neu;
+}
+
+std::vector<eintrag> Verbrauch::Eintraege() const {
+    std::lock_guard sperre(z->mu);
+    std::vector<eintrag> alle;
+    alle.reserve(z->eintraege.size());
+    for (const gespeichert& e : z->eintraege)
+        alle.push_back({e.zeit, e.ein, e.aus, e.cs, e.cl, z->modelle.name(e.modell),
+                        z->projekte.name(e.projekt)});
+    return alle;
+}
+
+Zeitpunkt Verbrauch::LetzteAenderung() const {
+    std::lock_guard sperre(z->mu);
+    return z->letzteAenderung;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,75 @@
+// The usage ledger: reads what Claude Code appended to its transcript files and keeps the
+// usage entries of the last eight days, then condenses them into the summary record.
+// One long-lived instance per process; every public operation takes the ledger's own lock,
+// so any thread may call them. Nothing fails: unreadable folders, files and lines are passed
+// over and the next scan tries again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/zeit.hpp"
+#include "ledger/zusammenfassung.hpp"
+
+namespace quendrel {
+
+// One usage entry: an answer's timestamp, its four token counts, model id and project name.
+struct eintrag {
+    Zeitpunkt zeit;
+    std::int64_t ein = 0, aus = 0, cs = 0, cl = 0;
+    std::string modell, projekt;
+};
+
+// The two transcript folders below the home folder: .claude/projects, then
+// .config/claude/projects. Relative to the working folder when there is no home folder.
+std::vector<std::filesystem::path> datenOrdner();
+
+class Verbrauch {
+public:
+    // Block size of the bounded reads: a file's unread part is read in pieces of this size,
+    // a longer line as a whole.
+    static constexpr std::size_t standardBlock = 1 << 20;
+
+    Verbrauch();  // the folders of datenOrdner()
+    explicit Verbrauch(std::vector<std::filesystem::path> ordner,
+                       std::size_t blockGroesse = standardBlock);
+    ~Verbrauch();
+    Verbrauch(const Verbrauch&) = delete;
+    Verbrauch& operator=(const Verbrauch&) = delete;
+
+    // One scan: reads what was appended to every transcript file changed in the last eight
+    // days (counted back from `jetzt`), then drops entries older than that if any were added.
+    void Aktualisieren();
+    void Aktualisieren(Zeitpunkt jetzt);
+
+    // The summary of the entries as seen at `jetzt`, carrying `limits` unchanged.
+    Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits);
+    Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits, Zeitpunkt jetzt);
+
+    // The entries in the order they were read, and the newest modification time seen (nullZeit
+    // before the first): a view for tools and tests.
+    std::vector<eintrag> Eintraege() const;
+    Zeitpunkt LetzteAenderung() const;
+
+    struct innen;
+
+private:
+    std::int64_t leseDatei(const std::string& pfad, std::int64_t groesse, Zeitpunkt cutoff);
+
+    std::unique_ptr<innen> z;
+};
+
+// Every (name, total) of `summen` once, largest total first; equal totals in any order.
+std::vector<rang> sortiert(const std::unordered_map<std::string, std::int64_t>& summen);
+
+// The short display name of a model id: claude-sonnet-4-5-20250929 gives "Sonnet 4.5".
+std::string modellName(std::string_view id);
+
+}  // namespace quendrel

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include "ledger/verbrauch.hpp"
+#include "tests/ledger/transkript.hpp"
+
+namespace quendrel {
+namespace {
+
+using namespace std::chrono;
+using namespace quendrel::test;
+
+// Every reading case runs with the normal block size and with tiny ones, so that lines
+// split across reads are checked against whole reads.
+class Scan : public ::testing::TestWithParam<std::size_t> {
+protected:
+    tempOrdner tmp;
+    fs::path a = tmp / "claude", b = tmp / "config";
+    Zeitpunkt jetzt = utc(2025, 3, 7, 12);
+    Verbrauch v{{a, b}, GetParam()};
+
+    void datei(const fs::path& p, const std::string& text, bool anhaengen = false) {
+        schreibe(p, text, anhaengen);
+        setzeZeit(p, jetzt - minutes{1});
+    }
+    std::vector<eintrag> scan() {
+        v.Aktualisieren(jetzt);
+        return v.Eintraege();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Bloecke, Scan, ::testing::Values(Verbrauch::standardBlock, 7, 1));
+
+std::string ohneZeilenende(std::string s) {
+    s.pop_back();
+    return s;
+}
+
+TEST_P(Scan, HalfWrittenLineWaitsForItsLineFeed) {
+    const std::string zeile = antwort{}.json();
+    datei(a / "p/s.jsonl", zeile.substr(0, 40));
+    EXPECT_TRUE(scan().empty());
+    datei(a / "p/s.jsonl", ohneZeilenende(zeile.substr(40)), true);
+    EXPECT_TRUE(scan().empty());
+    datei(a / "p/s.jsonl", "\n", true);
+    ASSERT_EQ(scan().size(), 1u);
+    EXPECT_EQ(scan().size(), 1u);
+}
+
+TEST_P(Scan, ShortenedFileIsReadAgainWithoutCountingKnownAnswers) {
+    datei(a / "s.jsonl", antwort{.id = "m1"}.json() + antwort{.id = "m2"}.json());
+    ASSERT_EQ(scan().size(), 2u);
+    datei(a / "s.jsonl",
+          antwort{.id = "m2"}.json() + antwort{.id = "m3", .ein = 70}.json().substr(0, 10));
+    EXPECT_EQ(scan().size(), 2u);  // shorter than its offset: read again, m2 known
+    datei(a / "s.jsonl", antwort{.id = "m3", .ein = 70}.json().substr(10), true);
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[2].ein, 70);
+}
+
+TEST_P(Scan, FileReplacedBySameSizeIsNotReadAgain) {
+    datei(a / "s.jsonl", antwort{.id = "m1"}.json());
+    ASSERT_EQ(scan().size(), 1u);
+    datei(a / "s.jsonl", antwort{.id = "m2"}.json());
+    EXPECT_EQ(scan().size(), 1u);
+}
+
+TEST_P(Scan, RepeatedAnswerCountsOnceWithTheProjectOfTheFirstFileInWalkOrder) {
+    // Byte order puts "B" before "a", a folder before the files that follow its name, and
+    // the first transcript folder before the second.
+    datei(b / "A.jsonl", antwort{.id = "m1", .cwd = "/x/viertes"}.json());
+    datei(a / "a.jsonl", antwort{.id = "m1", .cwd = "/x/drittes"}.json());
+    datei(a / "a/z.jsonl", antwort{.id = "m1", .cwd = "/x/zweites"}.json());
+    datei(a / "B.jsonl", antwort{.id = "m1", .cwd = "/x/erstes"}.json() +
+                             antwort{.id = "m1", .cwd = "/x/erstes"}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].projekt, "erstes");
+}
+
+TEST_P(Scan, AnswersWithoutIdsShareOneKey) {
+    datei(a / "s.jsonl", antwort{.id = "", .req = "", .ein = 5}.json() +
+                             antwort{.id = "", .req = "", .ein = 6}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].ein, 5);
+}
+
+TEST_P(Scan, RefusedLineStillMarksItsAnswer) {
+    const antwort abgelehnt[] = {
+        {.zeit = "2025-02-20T10:00:00Z"},  // older than eight days
+        {.zeit = "2025-03-07 10:00:00Z"},  // no T
+        {.modell = "<synthetic>"},
+    };
+    for (const antwort& erste : abgelehnt) {
+        tempOrdner eigen;
+        Verbrauch w({eigen.pfad()}, GetParam());
+        schreibe(eigen / "s.jsonl", erste.json() + antwort{}.json() + antwort{.id = "m2"}.json());
+        w.Aktualisieren(jetzt);
+        const auto e = w.Eintraege();
+        ASSERT_EQ(e.size(), 1u) << erste.json();
+        EXPECT_EQ(e[0].modell, "claude-sonnet-4-5-20250929");
+    }
+}
+
+TEST_P(Scan, ProjectComesFromTheFirstLineNamingAFolderAndStays) {
+    const std::string nutzerZeile =
+        R"({"type":"user","cwd":"C:\\Users\\anna\\webshop\\","message":{"role":"user",)"
+        R"("content":"hi","usage":{"input_tokens":9}},"timestamp":"2025-03-07T10:00:00Z"})"
+        "\n";
+    datei(a / "s.jsonl", antwort{.id = "m1", .cwd = ""}.json() + nutzerZeile);
+    datei(a / "s.jsonl", antwort{.id = "m2", .cwd = "/x/anders"}.json(), true);
+    auto e = scan();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].projekt, ".");
+    EXPECT_EQ(e[1].projekt, "webshop");
+    datei(a / "s.jsonl", antwort{.id = "m3", .cwd = ""}.json(), true);
+    e = scan();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[2].projekt, "webshop");
+}
+
+TEST_P(Scan, OnlyPathsEndingInJsonlAreRead) {
+    datei(a / "gross.JSONL", antwort{.id = "m1"}.json());
+    datei(a / "s.json", antwort{.id = "m2"}.json());
+    datei(a / ".jsonl", antwort{.id = "m3"}.json());
+    datei(a / "ordner.jsonl/innen.jsonl", antwort{.id = "m4"}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].ein + e[1].ein, 2);
+    EXPECT_TRUE(fs::is_directory(a / "ordner.jsonl"));
+}
+
+TEST_P(Scan, FileUnchangedForNineDaysIsNotOpened) {
+    datei(a / "alt.jsonl", antwort{}.json());
+    setzeZeit(a / "alt.jsonl", jetzt - hours{24 * 9});
+    EXPECT_TRUE(scan().empty());
+    EXPECT_EQ(v.LetzteAenderung(), nullZeit);
+}
+
+TEST_P(Scan, NewestModificationTimeIsNotedEvenWhenNothingIsNew) {
+    datei(a / "s.jsonl", antwort{}.json());
+    datei(b / "t.jsonl", antwort{.id = "m2"}.json());
+    setzeZeit(b / "t.jsonl", jetzt - seconds{30});
+    scan();
+    EXPECT_EQ(v.LetzteAenderung(), jetzt - seconds{30});
+    setzeZeit(a / "s.jsonl", jetzt - seconds{3});
+    scan();
+    EXPECT_EQ(v.LetzteAenderung(), jetzt - seconds{3});
+}
+
+TEST_P(Scan, OldEntriesArePrunedOnlyByAScanThatAddsOne) {
+    datei(a / "s.jsonl", antwort{.zeit = "2025-03-06T12:00:00Z"}.json());
+    ASSERT_EQ(scan().size(), 1u);
+    jetzt += hours{24 * 7 + 12};  // the entry is now eight and a half days old
+    EXPECT_EQ(scan().size(), 1u);
+    datei(a / "s.jsonl", antwort{.id = "m2", .zeit = "2025-03-14T20:00:00Z"}.json(), true);
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].zeit, utc(2025, 3, 14, 20));
+}
+
+TEST_P(Scan, MissingFoldersChangeNothing) {
+    EXPECT_TRUE(scan().empty());
+    EXPECT_EQ(v.LetzteAenderung(), nullZeit);
+}
+
+TEST_P(Scan, EntryCarriesTheLinesValues) {
+    datei(a / "s.jsonl",
+          antwort{.zeit = "2025-03-07T11:30:00.5+01:00", .ein = 11, .aus = 22, .cs = 33, .cl = 44}
+              .json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].zeit, utc(2025, 3, 7, 10, 30) + milliseconds{500});
+    EXPECT_EQ(std::tie(e[0].ein, e[0].aus, e[0].cs, e[0].cl), std::make_tuple(11, 22, 33, 44));
+    EXPECT_EQ(e[0].modell, "claude-sonnet-4-5-20250929");
+    EXPECT_EQ(e[0].projekt, "webshop");
+}
+
+// A line, and whether it counts. Lines are whole files of their own, so each row is judged
+// alone.
+struct zeilenFall {
+    const char* name;
+    std::string zeile;
+    bool zaehlt;
+};
+
+std::string ersetze(std::string s, const std::string& alt, const std::string& neu) {
+    s.replace(s.find(alt), alt.size(), neu);
+    return s;
+}
+
+std::vector<zeilenFall> zeilenFaelle() {
+    const std::string g = ohneZeilenende(antwort{}.json());
+    const auto tokens = [&](const std::string& wert) {
+        return ersetze(g, "\"input_tokens\":1", "\"input_tokens\":" + wert);
+    };
+    return {
+        {"plain", g, true},
+        {"fraction", tokens("12.5"), false},
+        {"string count", tokens("\"12\""), false},
+        {"exponent", tokens("1e3"), false},
+        {"integral fraction", tokens("12.0"), false},
+        {"beyond int64", tokens("9223372036854775808"), false},
+        {"far beyond int64", tokens("123456789012345678901234567890"), false},
+        {"int64 minimum", tokens("-9223372036854775808"), true},
+        {"null count", tokens("null"), true},
+        {"message not object", ersetze(g, "\"message\":{", "\"message\":\"x\",\"m\":{"), false},
+        {"usage array", ersetze(ersetze(g, "\"usage\":{", "\"usage\":[{"), "}}", "}]}"), false},
+        {"model number", ersetze(g, "\"claude-sonnet-4-5-20250929\"", "5"), false},
+        {"requestId bool", ersetze(g, "\"req_1\"", "true"), false},
+        {"cwd object", ersetze(g, "\"/home/anna/webshop\"", "{}"), false},
+        {"type user", ersetze(g, "\"type\":\"assistant\"", "\"type\":\"user\""), false},
+        {"type case", ersetze(g, "\"type\":\"assistant\"", "\"type\":\"Assistant\""), false},
+        {"key case", ersetze(g, "\"type\":\"assistant\"", "\"TYPE\":\"assistant\""), true},
+        {"exact key wins",
+         ersetze(g, "\"type\":\"assistant\"", "\"Type\":\"assistant\",\"type\":\"user\""), false},
+        {"usage key case", ersetze(g, "\"usage\"", "\"Usage\""), true},
+        {"usage key escaped", ersetze(g, "\"usage\"", "\"us\\u0061ge\""), true},
+        {"usage key case, no cwd",
+         ersetze(ersetze(g, "\"usage\"", "\"USAGE\""), "\"cwd\"", "\"dir\""), false},
+        {"message null", ersetze(g, "\"message\":{", "\"message\":null,\"m\":{"), false},
+        {"carriage return", g + "\r", true},
+        {"trailing text", g + " x", false},
+        {"two objects", g + g, false},
+        {"array", "[" + g + "]", false},
+        {"broken structure", ersetze(g, "\"role\":", "\"role\"::"), false},
+        {"invalid UTF-8 in text", ersetze(g, "Gern.", "Gern\xF0\x9F."), true},
+        {"lone surrogate in text", ersetze(g, "Gern.", "Gern\\ud83d."), true},
+        {"lone low surrogate", ersetze(g, "Gern.", "\\ude00Gern."), true},
+        {"raw control in text", ersetze(g, "Gern.", "Gern\x01."), false},
+        {"huge float elsewhere", ersetze(g, "\"isSidechain\":false", "\"n\":1e400"), true},
+        {"huge integer elsewhere",
+         ersetze(g, "\"isSidechain\":false", "\"n\":123456789012345678901234567890"), true},
+        {"stamp beyond what a time point holds",
+         ersetze(g, "2025-03-07T10:00:00.000Z", "9999-12-31T23:59:59Z"), false},
+        {"bad number elsewhere", ersetze(g, "\"isSidechain\":false", "\"n\":01"), false},
+        {"bad UTF-8 outside strings", ersetze(g, "\"isSidechain\":false", "\"n\":\xFF"), false},
+    };
+}
+
+TEST_P(Scan, StrictLineRules) {
+    for (const zeilenFall& f : zeilenFaelle()) {
+        tempOrdner eigen;
+        Verbrauch w({eigen.pfad()}, GetParam());
+        schreibe(eigen / "s.jsonl", f.zeile + "\n");
+        w.Aktualisieren(jetzt);
+        EXPECT_EQ(w.Eintraege().size(), f.zaehlt ? 1u : 0u) << f.name << ": " << f.zeile;
+    }
+}
+
+TEST_P(Scan, UsageKeyInAnyCaseCountsAfterTheProjectIsKnown) {
+    const std::string g = antwort{}.json();
+    datei(a / "s.jsonl", R"({"type":"user","cwd":"/p/web","message":{"content":"x"}})"
+                         "\n" +
+                             ersetze(ersetze(g, "msg_1", "m1"), "\"usage\"", "\"Usage\"") +
+                             ersetze(ersetze(g, "msg_1", "m2"), "\"usage\"", "\"us\\u0061ge\""));
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[1].projekt, "web");
+}
+
+TEST_P(Scan, CleanedCharactersReadAsReplacementCharacter) {
+    datei(a / "s.jsonl", antwort{.id = "m1", .cwd = "/p/caf\xC3"}.json() +
+                             antwort{.id = "m2", .modell = "claude-\\udc00x"}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].projekt, "caf\xEF\xBF\xBD");
+    EXPECT_EQ(e[1].modell, "claude-\xEF\xBF\xBDx");
+}
+
+TEST(ScanGross, LineOfAHundredMebibytesIsReadWhole) {
+    tempOrdner tmp;
+    std::string riesig = antwort{.id = "m1"}.json();
+    riesig.replace(riesig.find("Gern."), 5, std::string(100u << 20, 'x'));
+    schreibe(tmp / "s.jsonl", riesig + antwort{.id = "m2"}.json());
+    Verbrauch v({tmp.pfad()});
+    v.Aktualisieren(utc(2025, 3, 7, 12));
+    EXPECT_EQ(v.Eintraege().size(), 2u);
+}
+
+TEST(ScanRechte, UnreadableFolderIsPassedOver) {
+    tempOrdner tmp;
+    schreibe(tmp / "a/s.jsonl", antwort{.id = "m1"}.json());
+    schreibe(tmp / "b/s.jsonl", antwort{.id = "m2"}.json());
+    fs::permissions(tmp / "a", fs::perms::none);
+    if (fs::exists(tmp / "a/s.jsonl")) GTEST_SKIP() << "running with rights to read anything";
+    Verbrauch v({tmp.pfad()});
+    v.Aktualisieren(utc(2025, 3, 7, 12));
+    EXPECT_EQ(v.Eintraege().size(), 1u);
+    fs::permissions(tmp / "a", fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace quendrel
