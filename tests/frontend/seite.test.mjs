@@ -1,0 +1,377 @@
+// The dashboard page in headless Chromium, driven by a fake program bridge and a fake clock.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  LEER, ZUSTAND, ablesen, bildpunkt, browserStarten, fake, nahe, naechsteSekunde, oeffnen,
+} from './hilfen.mjs';
+
+let browser;
+before(async () => { browser = await browserStarten(); });
+after(() => browser?.close());
+
+const GRUEN = 'rgb(34,197,94)';
+const ROT = 'rgb(239,68,68)';
+const SPUR = [0x31, 0x31, 0x37];
+const zustand = (aenderung) => ({ ...ZUSTAND, ...aenderung });
+
+const ANFANG = {
+  punkt: ['punkt', ''],
+  status: 'startet …',
+  karte: 'karte verbindung suche',
+  vTitel: 'Display wird gesucht …',
+  vText: 'Display mit dem USB-C-Kabel an diesen Computer anschließen.',
+  ringZahl: ['–', ''],
+  ringReset: '\u00a0',
+  h5Wert: ['–', ''],
+  h5Balken: ['', ''],
+  h5Zeit: '',
+  h5Reset: '\u00a0',
+  heute: '–',
+  woche: '–',
+  saeulen: [],
+  claude: ['–'],
+  anmeldeBox: 'none',
+  knopf: [false, 'Mit Claude anmelden'],
+  schalter: 'schalter',
+  version: '',
+};
+
+// A point in the middle of the ring's band, at a share of the turn clockwise from the top.
+async function ringPunkt(seite, anteil) {
+  const r = await seite.evaluate(() => document.querySelector('.ring').getBoundingClientRect().toJSON());
+  const winkel = anteil * 2 * Math.PI;
+  const mitte = r.width / 2 - 4.5;
+  return bildpunkt(seite, r.x + r.width / 2 + mitte * Math.sin(winkel),
+    r.y + r.height / 2 - mitte * Math.cos(winkel));
+}
+
+test('outside the window shell the page keeps its initial look and never asks for a size', async (t) => {
+  const seite = await oeffnen(browser, t, { bruecke: false, fenster: true });
+  assert.deepEqual(await ablesen(seite), ANFANG);
+  // Before any refresh the value layer is masked to the ring alone: the whole gradient shows.
+  assert.ok(nahe(await ringPunkt(seite, 0.75), [249, 140, 22]), 'orange at three quarters');
+  await seite.clock.runFor(3000);
+  assert.deepEqual(await ablesen(seite), ANFANG);
+  assert.deepEqual((await fake(seite)).groessen, []);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a full state renders under the strict content policy without outside requests', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ angemeldet: 0 }), fenster: true });
+  await seite.click('#anmelden');
+  await seite.click('#autostart');
+  await naechsteSekunde(seite);
+  const f = await fake(seite);
+  assert.deepEqual(f.verstoesse, []);
+  assert.deepEqual(seite.fremdeAnfragen, []);
+  assert.deepEqual(seite.fehler, []);
+  const s = await ablesen(seite);
+  assert.equal(s.saeulen.length, 7);
+  assert.equal(s.version, 'Version 1.1.0 · unabhängiges Produkt, nicht von Anthropic');
+});
+
+test('refreshes at load and then every 1000 ms, even while a call is still open', async (t) => {
+  for (const zustandHaengt of [false, true]) {
+    const seite = await oeffnen(browser, t, { vorgaben: { zustandHaengt } });
+    const anzahl = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'Zustand').length;
+    assert.equal(await anzahl(), 1);
+    await seite.clock.runFor(999);
+    assert.equal(await anzahl(), 1);
+    await seite.clock.runFor(1);
+    assert.equal(await anzahl(), 2);
+    await seite.clock.runFor(3000);
+    assert.equal(await anzahl(), 5, `zustandHaengt ${zustandHaengt}`);
+  }
+});
+
+test('the header shows the display and whether Claude is working', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const faelle = [
+    [true, true, ['punkt live', 'var(--gruen)'], 'Claude arbeitet'],
+    [true, false, ['punkt', 'var(--gruen)'], 'bereit'],
+    [false, true, ['punkt', 'rgb(239,68,68)'], 'nicht verbunden'],
+    [false, false, ['punkt', 'rgb(239,68,68)'], 'nicht verbunden'],
+    [true, true, ['punkt live', 'var(--gruen)'], 'Claude arbeitet'],
+  ];
+  for (const [displayVerbunden, aktiv, punkt, status] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden, aktiv }) });
+    const s = await ablesen(seite);
+    assert.deepEqual([s.punkt, s.status], [punkt, status], `${displayVerbunden} ${aktiv}`);
+  }
+  // The halo exists only on the live dot, and it pulses.
+  assert.equal(await seite.evaluate(() => getComputedStyle(document.getElementById('punkt'), '::after').animationName), 'puls');
+});
+
+test('the display card follows the connection and names the firmware', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const aussehen = () => seite.evaluate(() => {
+    const karte = document.getElementById('verbindung');
+    const geraet = karte.querySelector('.geraet');
+    return [
+      getComputedStyle(geraet).animationName,
+      getComputedStyle(geraet, '::after').backgroundColor,
+      [...karte.querySelectorAll('.mini i')].map((i) => getComputedStyle(i).backgroundColor),
+      getComputedStyle(document.getElementById('vTitel')).color,
+    ];
+  });
+  const faelle = [
+    [true, '1.2.0', 'karte verbindung verbunden', 'Display verbunden',
+      'Firmware 1.2.0 · Daten werden jede Sekunde übertragen',
+      ['none', 'rgb(34, 197, 94)', ['rgb(34, 197, 94)', 'rgb(250, 204, 21)', 'rgb(239, 68, 68)'], 'rgb(34, 197, 94)']],
+    [true, '', 'karte verbindung verbunden', 'Display verbunden',
+      'Firmware ? · Daten werden jede Sekunde übertragen', null],
+    [false, '1.2.0', 'karte verbindung suche', 'Display wird gesucht …',
+      'Display mit dem USB-C-Kabel an diesen Computer anschließen.',
+      ['suche', 'rgb(74, 74, 82)', Array(3).fill('rgb(74, 74, 82)'), 'rgb(244, 244, 245)']],
+  ];
+  for (const [displayVerbunden, firmware, karte, vTitel, vText, farben] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden, firmware }) });
+    const s = await ablesen(seite);
+    assert.deepEqual([s.karte, s.vTitel, s.vText], [karte, vTitel, vText]);
+    if (farben) assert.deepEqual(await aussehen(), farben);
+  }
+});
+
+test('both limits, each present or absent, over 100 percent and at the ends of the window', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const KEIN_RING = ['–', ''];
+  const KEIN_H5 = { h5Wert: ['–', ''], h5Balken: ['0%', ''], h5Zeit: '0%' };
+  const faelle = [
+    ['both', { h5: { p: 23, rest_min: 150 }, d7: { p: 41.5, rest_min: 5432 } }, 1, {
+      ringZahl: ['42 %', 'rgb(124,203,28)'], ringReset: 'Reset in 3 T 18 Std',
+      h5Wert: ['23 %', 'rgb(84,201,57)'], h5Balken: ['23%', 'rgb(84,201,57)'], h5Zeit: '50%',
+      h5Reset: 'Reset in 2 Std 30 Min' }],
+    ['none, logged out', null, 0, {
+      ringZahl: KEIN_RING, ringReset: 'Anmeldung nötig (unten)', ...KEIN_H5, h5Reset: ' ' }],
+    ['none, undetermined', undefined, -1, {
+      ringZahl: KEIN_RING, ringReset: 'wird abgefragt …', ...KEIN_H5, h5Reset: ' ' }],
+    ['weekly only', { d7: { p: 0, rest_min: 59 } }, 1, {
+      ringZahl: ['0 %', GRUEN], ringReset: 'Reset in 59 Min', ...KEIN_H5,
+      h5Reset: 'Gerade kein 5-Std-Fenster aktiv' }],
+    ['session only, logged in', { h5: { p: 130, rest_min: 0 } }, 1, {
+      ringZahl: KEIN_RING, ringReset: 'wird abgefragt …',
+      h5Wert: ['130 %', ROT], h5Balken: ['130%', ROT], h5Zeit: '100%', h5Reset: 'Reset in 1 Min' }],
+    ['reset time beyond the window', { h5: { p: 12.5, rest_min: 450 } }, 0, {
+      ringZahl: KEIN_RING, ringReset: 'Anmeldung nötig (unten)',
+      h5Wert: ['13 %', 'rgb(61,199,74)'], h5Balken: ['12.5%', 'rgb(61,199,74)'], h5Zeit: '0%',
+      h5Reset: 'Reset in 7 Std 30 Min' }],
+    ['window just begun', { h5: { p: 0.4, rest_min: 300 }, d7: { p: 100, rest_min: 1440 } }, 1, {
+      ringZahl: ['100 %', ROT], ringReset: 'Reset in 1 T 0 Std',
+      h5Wert: ['0 %', 'rgb(35,197,93)'], h5Balken: ['0.4%', 'rgb(35,197,93)'], h5Zeit: '0%', h5Reset: 'Reset in 5 Std 0 Min' }],
+  ];
+  for (const [name, limits, angemeldet, soll] of faelle) {
+    const z = zustand({ limits, angemeldet });
+    if (limits === undefined) delete z.limits;
+    await naechsteSekunde(seite, { zustand: z });
+    const s = await ablesen(seite);
+    const ist = Object.fromEntries(Object.keys(soll).map((k) => [k, s[k]]));
+    assert.deepEqual(ist, soll, name);
+  }
+});
+
+test('the ring shows the weekly share clockwise from the top, the bars fill to their end', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ limits: { d7: { p: 50, rest_min: 9 } } }) });
+  assert.ok(nahe(await ringPunkt(seite, 0.25), [88, 201, 54]), 'gradient at a quarter');
+  assert.ok(nahe(await ringPunkt(seite, 0.75), SPUR), 'track at three quarters');
+
+  await naechsteSekunde(seite, { zustand: zustand({ limits: { d7: { p: 0, rest_min: 9 } } }) });
+  for (const anteil of [0.02, 0.25, 0.75]) assert.ok(nahe(await ringPunkt(seite, anteil), SPUR), `${anteil}`);
+
+  await naechsteSekunde(seite, {
+    zustand: zustand({ limits: { d7: { p: 100, rest_min: 9 }, h5: { p: 130, rest_min: 0 } } }),
+  });
+  assert.ok(nahe(await ringPunkt(seite, 0.97), [240, 75, 61]), 'red just before the top');
+  for (const id of ['h5Balken', 'h5Zeit']) {
+    const r = await seite.evaluate((i) => document.getElementById(i).parentElement.getBoundingClientRect().toJSON(), id);
+    const farbe = id === 'h5Balken' ? [239, 68, 68] : [0x60, 0xa5, 0xfa];
+    assert.ok(nahe(await bildpunkt(seite, r.right - 6, r.y + r.height / 2), farbe, 2), id);
+  }
+});
+
+test('day columns scale to the largest day, with today last and ringed', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const saeule = (titel, hoehe, oben, name, heute = false) => ({
+    klasse: heute ? 'saeule heute' : 'saeule', titel, hoehe: `${hoehe}px`,
+    verlauf: `linear-gradient(${oben},rgba(34,197,94,0.75))`, deckkraft: heute ? '1' : '0.8', name,
+  });
+  const NAMEN = ['Sa', 'So', 'Mo', 'Di', 'Mi', 'Do', 'Fr'];
+  const faelle = [
+    ['all zero', [0, 0, 0, 0, 0, 0, 0], NAMEN,
+      NAMEN.map((n, i) => saeule('0', 5, GRUEN, n, i === 6))],
+    ['one largest', [0, 1000, 27000, 0, 54000, 0, 13500], NAMEN, [
+      saeule('0', 5, GRUEN, 'Sa'), saeule('1,00 Tsd', 5, 'rgb(38,197,91)', 'So'),
+      saeule('27,0 Tsd', 27, 'rgb(167,204,22)', 'Mo'), saeule('0', 5, GRUEN, 'Di'),
+      saeule('54,0 Tsd', 54, ROT, 'Mi'), saeule('0', 5, GRUEN, 'Do'),
+      saeule('13,5 Tsd', 14, 'rgb(88,201,54)', 'Fr', true)]],
+    ['fewer names than days', [3, 1], ['Mo'], [
+      saeule('3', 54, ROT, 'Mo'), saeule('1', 18, 'rgb(107,202,41)', '', true)]],
+    ['no days yet', null, null, []],
+  ];
+  for (const [name, tage, tagnamen, soll] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ tage, tagnamen }) });
+    assert.deepEqual((await ablesen(seite)).saeulen, soll, name);
+  }
+  await naechsteSekunde(seite, { zustand: ZUSTAND });
+  const ring = await seite.evaluate(() => getComputedStyle(document.querySelector('.saeule.heute i')).boxShadow);
+  assert.equal(ring, 'rgb(17, 17, 19) 0px 0px 0px 2px, rgb(34, 197, 94) 0px 0px 0px 3.5px');
+});
+
+test('the state before the program\'s first loop turn shows zeros and waiting texts', async (t) => {
+  const seite = await oeffnen(browser, t);
+  await naechsteSekunde(seite, { zustand: LEER });
+  assert.deepEqual(await ablesen(seite), {
+    ...ANFANG,
+    punkt: ['punkt', 'rgb(239,68,68)'],
+    status: 'nicht verbunden',
+    ringReset: 'wird abgefragt …',
+    h5Balken: ['0%', ''],
+    h5Zeit: '0%',
+    h5Reset: ' ',
+    heute: '0',
+    woche: '0',
+    claude: [['klein', 'wird geprüft …', 0]],
+    version: 'Version 1.1.0 · unabhängiges Produkt, nicht von Anthropic',
+  });
+});
+
+test('the settings card for each login state', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const faelle = [
+    [false, 0, 'max', false, ['nein', 'nicht gefunden'], 'none'],
+    [false, 1, 'max', false, ['nein', 'nicht gefunden'], 'none'],
+    [true, 1, 'max', false, ['ok', '✓ angemeldet (Max)'], 'none'],
+    [true, 1, '', false, ['ok', '✓ angemeldet'], 'none'],
+    [true, 0, 'max', false, ['nein', 'nicht angemeldet'], 'block'],
+    [true, 0, '', true, ['nein', 'nicht angemeldet'], 'block'],
+    [true, -1, '', false, ['klein', 'wird geprüft …'], 'none'],
+    [true, 2, 'pro', false, ['klein', 'wird geprüft …'], 'none'],
+  ];
+  for (const [claudeGefunden, angemeldet, abo, anmeldungLaeuft, claude, anmeldeBox] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden, angemeldet, abo, anmeldungLaeuft }) });
+    const s = await ablesen(seite);
+    const knopf = anmeldungLaeuft ? [true, 'Anmeldung im Browser abschließen …'] : [false, 'Mit Claude anmelden'];
+    assert.deepEqual([s.claude, s.anmeldeBox, s.knopf], [[[...claude, 0]], anmeldeBox, knopf],
+      `${claudeGefunden} ${angemeldet} ${abo} ${anmeldungLaeuft}`);
+  }
+});
+
+test('the login button calls Anmelden, ignores its failure and rests while a login runs', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ angemeldet: 0 }) });
+  const anmeldungen = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'Anmelden').length;
+  await seite.click('#anmelden');
+  assert.equal(await anmeldungen(), 1);
+
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0, anmeldungLaeuft: true }) });
+  await seite.evaluate(() => document.getElementById('anmelden').click());
+  assert.equal(await anmeldungen(), 1);
+  const knopf = await seite.evaluate(() => {
+    const s = getComputedStyle(document.getElementById('anmelden'));
+    return [s.backgroundColor, s.color, s.cursor];
+  });
+  assert.deepEqual(knopf, ['rgb(52, 52, 58)', 'rgb(138, 138, 148)', 'default']);
+
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0, anmeldungLaeuft: false }) });
+  await seite.click('#anmelden');
+  assert.equal(await anmeldungen(), 2);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('the plan name goes in as text, with its first character in upper case', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const faelle = [
+    ['<img src=x onerror="window.__test.eingeschleust=1">pro', '✓ angemeldet (<img src=x onerror="window.__test.eingeschleust=1">pro)'],
+    ['<b>max</b>', '✓ angemeldet (<b>max</b>)'],
+    ['über', '✓ angemeldet (Über)'],
+    ['\u{10428}x', '✓ angemeldet (\u{10400}x)'],
+  ];
+  for (const [abo, text] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ abo }) });
+    assert.deepEqual((await ablesen(seite)).claude, [['ok', text, 0]], abo);
+  }
+  const f = await fake(seite);
+  assert.equal(f.eingeschleust, undefined);
+  assert.equal(await seite.locator('#claude img, #claude b').count(), 0);
+});
+
+test('a failed Zustand call leaves the page as it was, and the next one applies', async (t) => {
+  const seite = await oeffnen(browser, t, { fenster: true });
+  const vorher = await ablesen(seite);
+  const groessen = (await fake(seite)).groessen.length;
+  assert.equal(groessen, 1);
+  const anders = zustand({ displayVerbunden: false, heute: 5, tage: [1], limits: null, autostart: true });
+  for (const fehler of [{ zustandFehler: 'Aufruf abgelehnt' }, { zustandWirft: true }]) {
+    await naechsteSekunde(seite, { zustand: anders, zustandFehler: null, zustandWirft: false, ...fehler });
+    assert.deepEqual(await ablesen(seite), vorher, JSON.stringify(fehler));
+  }
+  const f = await fake(seite);
+  assert.equal(f.aufrufe.filter(([n]) => n === 'Zustand').length, 3);
+  assert.equal(f.groessen.length, groessen);
+  assert.deepEqual(seite.fehler, []);
+
+  await naechsteSekunde(seite, { zustandWirft: false });
+  const s = await ablesen(seite);
+  assert.deepEqual([s.status, s.heute, s.saeulen.length, s.schalter], ['nicht verbunden', '5', 1, 'schalter an']);
+});
+
+test('the window height follows the content, left alone within 2 pixels', async (t) => {
+  const mainHoehe = (seite) => seite.evaluate(() => Math.ceil(document.querySelector('main').getBoundingClientRect().height));
+  const seite = await oeffnen(browser, t, { fenster: true });
+  const h = await mainHoehe(seite);
+  assert.ok(h > 400 && h < 640, `content height ${h}`);
+  for (const [innen, soll] of [[h - 3, [[440, h]]], [h - 2, []], [h, []], [h + 2, []], [h + 3, [[440, h]]]]) {
+    await seite.setViewportSize({ width: 440, height: innen });
+    await seite.reload();
+    assert.deepEqual((await fake(seite)).groessen, soll, `inner height ${innen}`);
+  }
+
+  // Once the shell has applied the height, refreshes stop asking until the content grows.
+  await seite.setViewportSize({ width: 440, height: 640 });
+  await seite.reload();
+  await seite.setViewportSize({ width: 440, height: h });
+  await naechsteSekunde(seite);
+  assert.deepEqual((await fake(seite)).groessen, [[440, h]]);
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0 }) });
+  const hoeher = await mainHoehe(seite);
+  assert.ok(hoeher > h + 2, 'the login box adds height');
+  assert.deepEqual((await fake(seite)).groessen, [[440, h], [440, hoeher]]);
+});
+
+test('the switch asks for the opposite of the last known autostart state', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ autostart: true }) });
+  const letzterWunsch = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'SetzeAutostart').at(-1)?.[1];
+  const klick = async (aenderung = {}) => {
+    await seite.evaluate((a) => Object.assign(window.__test, a), aenderung);
+    await seite.click('#autostart');
+    return [await letzterWunsch(), (await ablesen(seite)).schalter];
+  };
+  assert.equal((await ablesen(seite)).schalter, 'schalter an');
+  // The program reads the state back: a failed write answers with the old state.
+  assert.deepEqual(await klick({ autostartAntwort: true }), [false, 'schalter an']);
+  assert.deepEqual(await klick({ autostartAntwort: null }), [false, 'schalter']);
+  assert.deepEqual(await klick(), [true, 'schalter an']);
+  // A rejected call changes nothing, so the next click asks the same.
+  assert.deepEqual(await klick({ autostartFehler: 'kaputt' }), [false, 'schalter an']);
+  assert.deepEqual(await klick(), [false, 'schalter an']);
+  // A refresh replaces what the last click learnt.
+  await naechsteSekunde(seite, { autostartFehler: null, zustand: zustand({ autostart: false }) });
+  assert.deepEqual(await klick(), [true, 'schalter an']);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a click before the first refresh asks to switch autostart on', async (t) => {
+  const seite = await oeffnen(browser, t, { vorgaben: { zustandHaengt: true } });
+  await seite.click('#autostart');
+  await seite.click('#autostart');
+  const wuensche = (await fake(seite)).aufrufe.filter(([n]) => n === 'SetzeAutostart').map(([, an]) => an);
+  assert.deepEqual(wuensche, [true, false]);
+  assert.equal((await ablesen(seite)).schalter, 'schalter');
+});
+
+test('on a Mac the content moves down below the title bar', async (t) => {
+  for (const [plattform, mac, oben] of [[null, false, 14], ['MacIntel', true, 34]]) {
+    const seite = await oeffnen(browser, t, { plattform });
+    const ist = await seite.evaluate(() => [
+      document.body.classList.contains('mac'), document.querySelector('header').getBoundingClientRect().top]);
+    assert.deepEqual(ist, [mac, oben], String(plattform));
+  }
+});
