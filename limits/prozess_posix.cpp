@@ -5,8 +5,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,7 +172,8 @@ LaufErgebnis fuehreAus(const Lauf& lauf) {
     schreiben.schliessen();
     if (pid < 0) return {};
 
-    deskriptor prozess(static_cast<int>(pidfd_open(pid, 0)));
+    // Through syscall(): glibc 2.36 declares pidfd_open without C linkage for C++.
+    deskriptor prozess(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     const bool fertig = begleite(pid, prozess.get(), lesen, ende, lauf);
     // The leader is not yet reaped, so the group id still names its group.
     if (!fertig) ::kill(-pid, SIGKILL);

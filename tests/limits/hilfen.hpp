@@ -80,6 +80,20 @@ private:
     std::optional<std::string> alt_;
 };
 
+// Makes `ordner` the working folder until the end of the scope.
+class Ordnerwechsel {
+public:
+    explicit Ordnerwechsel(const fs::path& ordner) : alt_(fs::current_path()) {
+        fs::current_path(ordner);
+    }
+    ~Ordnerwechsel() { fs::current_path(alt_); }
+    Ordnerwechsel(const Ordnerwechsel&) = delete;
+    Ordnerwechsel& operator=(const Ordnerwechsel&) = delete;
+
+private:
+    fs::path alt_;
+};
+
 class Zeitzone {
 public:
     explicit Zeitzone(const char* tz) {
