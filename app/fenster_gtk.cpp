@@ -1,0 +1,200 @@
+// The window shell on Linux: a GtkApplication (one instance per user session, found over
+// D-Bus) with one window holding the web view of fenster_gtk_ansicht.cpp.
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/fenster.hpp"
+#include "app/fenster_gtk_intern.hpp"
+#include "app/fenster_regeln.hpp"
+
+namespace quendrel {
+
+namespace {
+
+struct Auftrag {
+    std::shared_ptr<GtkAnker> anker;
+    std::function<void(GtkLauf&)> arbeit;
+};
+
+gboolean fuehreAuftragAus(gpointer daten) {
+    auto* auftrag = static_cast<Auftrag*>(daten);
+    if (auftrag->anker->lauf) auftrag->arbeit(*auftrag->anker->lauf);
+    return G_SOURCE_REMOVE;
+}
+
+class GtkSteuerung final : public FensterSteuerung {
+public:
+    explicit GtkSteuerung(std::shared_ptr<GtkAnker> anker) : anker_(std::move(anker)) {}
+
+    void Ausblenden() override {
+        fuerFenster(anker_, [](GtkLauf& l) { gtk_widget_hide(GTK_WIDGET(l.fenster)); });
+    }
+    void Zeigen() override {
+        fuerFenster(anker_, [](GtkLauf& l) { gtk_window_present(l.fenster); });
+    }
+    void Wiederherstellen() override {
+        fuerFenster(anker_, [](GtkLauf& l) { gtk_window_deiconify(l.fenster); });
+    }
+
+private:
+    std::shared_ptr<GtkAnker> anker_;
+};
+
+// The program may hold a control until the process ends, even past the end of a run, so
+// controls are never destroyed. Touched on the GTK thread only.
+GtkSteuerung& neueSteuerung(std::shared_ptr<GtkAnker> anker) {
+    static auto* alle = new std::vector<std::unique_ptr<GtkSteuerung>>();
+    alle->push_back(std::make_unique<GtkSteuerung>(std::move(anker)));
+    return *alle->back();
+}
+
+// The program's callbacks run on threads of their own; what they throw ends there.
+void starteFaden(std::function<void()> arbeit) {
+    if (!arbeit) return;
+    try {
+        std::thread([arbeit = std::move(arbeit)] {
+            try {
+                arbeit();
+            } catch (...) {
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to be had: the callback is skipped rather than run on the GTK thread.
+    }
+}
+
+Masse arbeitsflaeche(GtkWindow* fenster) {
+    GdkDisplay* anzeige = gtk_widget_get_display(GTK_WIDGET(fenster));
+    GdkWindow* gdkFenster = gtk_widget_get_window(GTK_WIDGET(fenster));
+    GdkMonitor* monitor = gdkFenster ? gdk_display_get_monitor_at_window(anzeige, gdkFenster)
+                                     : gdk_display_get_primary_monitor(anzeige);
+    if (!monitor) monitor = gdk_display_get_monitor(anzeige, 0);
+    if (!monitor) return {};
+    GdkRectangle flaeche{};
+    gdk_monitor_get_workarea(monitor, &flaeche);
+    return {flaeche.width, flaeche.height};
+}
+
+gboolean beimSchliessen(GtkWidget* fenster, GdkEvent*, gpointer) {
+    gtk_widget_hide(fenster);
+    return TRUE;
+}
+
+void beimZerstoeren(GtkWidget*, gpointer daten) {
+    auto& l = *static_cast<GtkLauf*>(daten);
+    l.anker->lauf = nullptr;
+    l.fenster = nullptr;
+    l.ansicht = nullptr;
+}
+
+void faerbe(GtkWindow* fenster, std::uint32_t farbe) {
+    GtkCssProvider* stil = gtk_css_provider_new();
+    const std::string css = "window { background-color: " + cssFarbe(farbe) + "; }";
+    gtk_css_provider_load_from_data(stil, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(fenster)),
+                                   GTK_STYLE_PROVIDER(stil),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(stil);
+}
+
+void baueFenster(GtkLauf& l) {
+    const FensterEinstellungen& e = l.einstellungen;
+    l.fenster = GTK_WINDOW(gtk_application_window_new(l.anwendung));
+    l.anker->lauf = &l;
+    g_signal_connect(l.fenster, "destroy", G_CALLBACK(beimZerstoeren), &l);
+    g_signal_connect(l.fenster, "delete-event", G_CALLBACK(beimSchliessen), nullptr);
+    gtk_window_set_title(l.fenster, e.titel.c_str());
+    gtk_window_set_position(l.fenster, GTK_WIN_POS_CENTER);
+    faerbe(l.fenster, e.hintergrund);
+    setzeGroesse(l, e.breite, e.hoehe);
+
+    WebKitWebView* ansicht = baueAnsicht(l);
+    gtk_container_add(GTK_CONTAINER(l.fenster), GTK_WIDGET(ansicht));
+    gtk_widget_show(GTK_WIDGET(ansicht));
+
+    auto& steuerung = neueSteuerung(l.anker);
+    starteFaden([start = e.beimStart, &steuerung] {
+        if (start) start(steuerung);
+    });
+}
+
+void beiAktivierung(GtkApplication*, gpointer daten) {
+    auto& l = *static_cast<GtkLauf*>(daten);
+    if (!l.fenster) {
+        baueFenster(l);
+        return;
+    }
+    // Every later activation is another launch of the program handing over.
+    starteFaden(l.einstellungen.zweiterStart);
+}
+
+std::string umgebung(const char* name) {
+    const char* wert = std::getenv(name);
+    return wert ? wert : "";
+}
+
+}  // namespace
+
+void fuerFenster(std::shared_ptr<GtkAnker> anker, std::function<void(GtkLauf&)> arbeit) {
+    auto* auftrag = new Auftrag{std::move(anker), std::move(arbeit)};
+    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, fuehreAuftragAus, auftrag,
+                               [](gpointer daten) { delete static_cast<Auftrag*>(daten); });
+}
+
+void setzeGroesse(GtkLauf& l, double breite, double hoehe) {
+    const auto masse = fensterMasse(breite, hoehe, arbeitsflaeche(l.fenster));
+    if (!masse) return;
+    // A window GTK calls non-resizable never shrinks on request; equal minimum and maximum
+    // keep the user from resizing it while the page still can.
+    GdkGeometry grenzen{};
+    grenzen.min_width = grenzen.max_width = masse->breite;
+    grenzen.min_height = grenzen.max_height = masse->hoehe;
+    gtk_window_set_geometry_hints(
+        l.fenster, nullptr, &grenzen,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_resize(l.fenster, masse->breite, masse->hoehe);
+}
+
+void seiteGeladen(GtkLauf& l) {
+    if (l.geladen) return;
+    l.geladen = true;
+    if (!l.einstellungen.versteckt) gtk_window_present(l.fenster);
+}
+
+std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstellungen) {
+    const std::string& id = einstellungen.anwendungsId;
+    if (!id.empty() && !g_application_id_is_valid(id.c_str())) {
+        return "ungültige Anwendungskennung \"" + id + "\"";
+    }
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return anzeigeFehler(umgebung("DISPLAY"), umgebung("WAYLAND_DISPLAY"));
+    }
+    g_set_application_name(einstellungen.titel.c_str());
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+
+    GtkApplication* anwendung =
+        gtk_application_new(id.empty() ? nullptr : id.c_str(),
+                            id.empty() ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
+    GError* fehler = nullptr;
+    if (!g_application_register(G_APPLICATION(anwendung), nullptr, &fehler)) {
+        std::string text = "keine Einzelinstanz möglich: ";
+        text += fehler ? fehler->message : "unbekannter Fehler";
+        g_clear_error(&fehler);
+        g_object_unref(anwendung);
+        return text;
+    }
+    // Another instance is running: run() hands the launch over to it and returns.
+    GtkLauf lauf{einstellungen};
+    lauf.anwendung = anwendung;
+    g_signal_connect(anwendung, "activate", G_CALLBACK(beiAktivierung), &lauf);
+    g_application_run(G_APPLICATION(anwendung), 0, nullptr);
+
+    if (lauf.kontext) g_object_unref(lauf.kontext);
+    g_object_unref(anwendung);
+    return std::nullopt;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,185 @@
+// The web view of the GTK backend: the page served from memory, the bridge between the page's
+// script and the program, the navigation rules and the recovery after a web process crash.
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "app/fenster_gtk_compat.hpp"
+#include "app/fenster_gtk_intern.hpp"
+#include "app/fenster_regeln.hpp"
+#include "app/seite.hpp"
+#include "app/seitenbruecke.hpp"
+
+namespace quendrel {
+
+namespace {
+
+constexpr const char* kanalName = "quendrel";
+
+// Taken once at document start, so the page cannot swap the channel under the bridge. Its
+// name is `kanalName`.
+constexpr std::string_view kanal =
+    "((k) => (text) => k.postMessage(text))(window.webkit.messageHandlers.quendrel)";
+
+GtkLauf& lauf(gpointer daten) {
+    return *static_cast<GtkLauf*>(daten);
+}
+
+void beiSeitenAnfrage(WebKitURISchemeRequest* anfrage, gpointer daten) {
+    const char* adresse = webkit_uri_scheme_request_get_uri(anfrage);
+    const auto inhalt = seitenInhalt(adresse ? adresse : "", lauf(daten).einstellungen.seite);
+    if (!inhalt) {
+        GError* fehler =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Nicht Teil der Seite");
+        webkit_uri_scheme_request_finish_error(anfrage, fehler);
+        g_error_free(fehler);
+        return;
+    }
+    beantworteAnfrage(anfrage, *inhalt, sicherheitsRichtlinie());
+}
+
+gboolean beiEntscheidung(WebKitWebView*, WebKitPolicyDecision* entscheidung,
+                         WebKitPolicyDecisionType art, gpointer) {
+    if (art == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(entscheidung);
+        return TRUE;
+    }
+    if (art != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* aktion = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(entscheidung));
+    const char* adresse = webkit_uri_request_get_uri(webkit_navigation_action_get_request(aktion));
+    if (istSeitenAdresse(adresse ? adresse : "")) {
+        webkit_policy_decision_use(entscheidung);
+    } else {
+        webkit_policy_decision_ignore(entscheidung);
+    }
+    return TRUE;
+}
+
+// The answer may come on any thread; it reaches the page only if that page is still the one
+// that asked (call ids start again with every load).
+Antwort antwortFuer(GtkLauf& l, std::uint64_t id) {
+    return [anker = l.anker, ladung = l.ladung, id](Ergebnis ergebnis) {
+        fuerFenster(anker, [ladung, id, ergebnis = std::move(ergebnis)](GtkLauf& jetzt) {
+            if (jetzt.ladung == ladung) fuehreSkriptAus(jetzt.ansicht, antwortSkript(id, ergebnis));
+        });
+    };
+}
+
+void rufeAuf(GtkLauf& l, SeitenAufruf aufruf) {
+    Antwort fertig = antwortFuer(l, aufruf.id);
+    Bruecke* bruecke = l.einstellungen.bruecke;
+    if (!bruecke) {
+        fertig({false, "Das Programm nimmt keine Aufrufe an"});
+        return;
+    }
+    // We are inside a C callback of WebKit: nothing may unwind through it.
+    try {
+        bruecke->Aufrufen(std::move(aufruf.name), std::move(aufruf.argumenteJson), fertig);
+    } catch (const std::exception& fehler) {
+        fertig({false, fehler.what()});
+    } catch (...) {
+        fertig({false, "Aufruf gescheitert"});
+    }
+}
+
+void ziehe(GtkLauf& l) {
+    // A drag asked for after the button is up again would stick the window to the pointer.
+    if (!l.druck.unten) return;
+    l.druck.unten = false;
+    gtk_window_begin_move_drag(l.fenster, static_cast<gint>(l.druck.knopf), l.druck.x, l.druck.y,
+                               l.druck.zeit);
+}
+
+void beiNachricht(WebKitUserContentManager*, WebKitJavascriptResult* roh, gpointer daten) {
+    auto nachricht = leseSeitenNachricht(nachrichtText(roh));
+    if (!nachricht) return;
+    GtkLauf& l = lauf(daten);
+    std::visit(
+        [&l](auto&& n) {
+            using Art = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<Art, SeitenAufruf>) {
+                rufeAuf(l, std::move(n));
+            } else if constexpr (std::is_same_v<Art, GroessenWunsch>) {
+                setzeGroesse(l, n.breite, n.hoehe);
+            } else {
+                ziehe(l);
+            }
+        },
+        *nachricht);
+}
+
+gboolean beimDruecken(GtkWidget*, GdkEventButton* ereignis, gpointer daten) {
+    if (ereignis->type == GDK_BUTTON_PRESS && ereignis->button == GDK_BUTTON_PRIMARY) {
+        lauf(daten).druck = {true, ereignis->button, static_cast<gint>(ereignis->x_root),
+                             static_cast<gint>(ereignis->y_root), ereignis->time};
+    }
+    return FALSE;
+}
+
+gboolean beimLoslassen(GtkWidget*, GdkEventButton* ereignis, gpointer daten) {
+    if (ereignis->button == GDK_BUTTON_PRIMARY) lauf(daten).druck.unten = false;
+    return FALSE;
+}
+
+void beiLadung(WebKitWebView*, WebKitLoadEvent ereignis, gpointer daten) {
+    GtkLauf& l = lauf(daten);
+    if (ereignis == WEBKIT_LOAD_COMMITTED) ++l.ladung;
+    if (ereignis != WEBKIT_LOAD_FINISHED) return;
+    l.neuLadenErlaubt = true;
+    seiteGeladen(l);
+}
+
+// A crashed web process leaves an empty window; the page is loaded anew, but only once per
+// finished load, so a process that dies while starting is not restarted for ever.
+void beiProzessende(WebKitWebView* ansicht, WebKitWebProcessTerminationReason grund,
+                    gpointer daten) {
+    GtkLauf& l = lauf(daten);
+    if (grund == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || !l.neuLadenErlaubt) return;
+    l.neuLadenErlaubt = false;
+    webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
+}
+
+WebKitUserContentManager* baueInhalte(GtkLauf& l) {
+    WebKitUserContentManager* inhalte = webkit_user_content_manager_new();
+    WebKitUserScript* skript =
+        webkit_user_script_new(brueckenSkript(kanal).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(inhalte, skript);
+    webkit_user_script_unref(skript);
+    const std::string signal = std::string("script-message-received::") + kanalName;
+    g_signal_connect(inhalte, signal.c_str(), G_CALLBACK(beiNachricht), &l);
+    webkit_user_content_manager_register_script_message_handler(inhalte, kanalName);
+    return inhalte;
+}
+
+}  // namespace
+
+WebKitWebView* baueAnsicht(GtkLauf& l) {
+    l.kontext = neuerKontext();
+    const std::string schema(seitenSchema);
+    webkit_web_context_register_uri_scheme(l.kontext, schema.c_str(), beiSeitenAnfrage, &l,
+                                           nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(
+        webkit_web_context_get_security_manager(l.kontext), schema.c_str());
+
+    WebKitUserContentManager* inhalte = baueInhalte(l);
+    auto* ansicht = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", l.kontext,
+                                                 "user-content-manager", inhalte, nullptr));
+    g_object_unref(inhalte);
+    l.ansicht = ansicht;
+
+    const Farbe farbe = farbeAus(l.einstellungen.hintergrund);
+    const GdkRGBA grund{farbe.rot, farbe.gruen, farbe.blau, 1.0};
+    webkit_web_view_set_background_color(ansicht, &grund);
+
+    g_signal_connect(ansicht, "decide-policy", G_CALLBACK(beiEntscheidung), &l);
+    g_signal_connect(ansicht, "load-changed", G_CALLBACK(beiLadung), &l);
+    g_signal_connect(ansicht, "web-process-terminated", G_CALLBACK(beiProzessende), &l);
+    g_signal_connect(ansicht, "button-press-event", G_CALLBACK(beimDruecken), &l);
+    g_signal_connect(ansicht, "button-release-event", G_CALLBACK(beimLoslassen), &l);
+    webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
+    return ansicht;
+}
+
+}  // namespace quendrel
