@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,18 +12,11 @@
 #include <simdjson.h>
 
 #include "base/zeit.hpp"
+#include "limits/limit_roh.hpp"
 
 namespace quendrel {
 
-// One reading: percent used, taken over without any bound, and the instant of the reset.
-struct limitRoh {
-    double p = 0;
-    Zeitpunkt reset = nullZeit;
-};
-
-// Readings by key: "h5" for the 5-hour limit, "d7" for the weekly limit over all models.
-using limitKarte = std::map<std::string, limitRoh, std::less<>>;
-
+// The month abbreviations a reset phrase may start with, lower case, and their numbers.
 inline constexpr std::array<std::pair<std::string_view, int>, 12> monate{{
     {"jan", 1},
     {"feb", 2},
@@ -51,8 +43,10 @@ limitKarte limitsAusListe(simdjson::dom::array liste);
 limitKarte limitsAusText(std::string_view text, Zeitpunkt jetzt);
 limitKarte limitsAusText(std::string_view text);
 
-// The instant a reset phrase such as "3pm", "Dec 19, 9:30am" or "Mar 14 at 9:30am" names,
-// read as local time, the next such instant from `jetzt` on; none when the phrase names none.
+// The instant a reset phrase such as "3pm", "Dec 19, 9:30am" or "Mar 14 at 9:30am" names, in
+// local time: a bare clock time is its next occurrence from `jetzt` on; a date without a year
+// is this year's, or next year's when it lies more than 24 hours back. None when the phrase
+// names no time (no am/pm, or a three-letter word that is no month before the day).
 std::optional<Zeitpunkt> resetZeit(std::string_view phrase, Zeitpunkt jetzt);
 std::optional<Zeitpunkt> resetZeit(std::string_view phrase);
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/zeit.hpp"
-#include "limits/ablesungen.hpp"
+#include "limits/limit_roh.hpp"
 #include "limits/prozess.hpp"
 
 namespace quendrel {

@@ -16,7 +16,7 @@
 #include "base/warteschlange.hpp"
 #include "base/zeit.hpp"
 #include "ledger/zusammenfassung.hpp"
-#include "limits/ablesungen.hpp"
+#include "limits/limit_roh.hpp"
 #include "limits/programm.hpp"
 
 namespace quendrel {
@@ -34,7 +34,7 @@ struct AnmeldeStand {
 struct LimitsEinstellungen {
     std::function<std::string()> Finden = ClaudeProgramm;
     std::chrono::milliseconds Pause = std::chrono::seconds{60};         // between refreshes
-    std::chrono::nanoseconds Hoechstalter = std::chrono::seconds{900};  // readings older count not
+    std::chrono::nanoseconds Hoechstalter = std::chrono::seconds{900};  // then readings lapse
     std::chrono::milliseconds StatusFrist = std::chrono::seconds{20};
     std::chrono::milliseconds NutzungFrist = std::chrono::seconds{60};
     std::chrono::milliseconds AnmeldeFrist = std::chrono::seconds{600};

@@ -37,23 +37,21 @@ TEST(AnmeldeAntwort, StatusAnswers) {
 }
 
 TEST(ClaudeUmgebung, TestConfigOverridesTheInheritedFolder) {
-    test::Arbeitsplatz platz;
-    const auto zeige = platz.pfad / "zeige";
-    test::skript(zeige, "printf '%s' \"${CLAUDE_CONFIG_DIR-unset}\"\n");
+    // printenv, run directly, lists every entry of the name, so a left-over inherited one
+    // would show; a shell in between would keep only one of them.
     const struct {
         std::optional<std::string> geerbt, test;
         const char* gesehen;
     } faelle[] = {
-        {"/geerbt", "/test", "/test"},
-        {std::nullopt, "/test", "/test"},
-        {"/geerbt", "", "/geerbt"},
-        {"/geerbt", std::nullopt, "/geerbt"},
-        {std::nullopt, std::nullopt, "unset"},
+        {"/geerbt", "/test", "/test\n"},  {std::nullopt, "/test", "/test\n"},
+        {"/geerbt", "", "/geerbt\n"},     {"/geerbt", std::nullopt, "/geerbt\n"},
+        {std::nullopt, std::nullopt, ""},
     };
     for (const auto& f : faelle) {
         test::Variable geerbt("CLAUDE_CONFIG_DIR", f.geerbt);
         test::Variable testKonfig("QUENDREL_TEST_CONFIG", f.test);
-        Lauf lauf = claudeLauf(zeige.string(), {}, {}, std::chrono::seconds{20});
+        Lauf lauf =
+            claudeLauf("/usr/bin/printenv", {"CLAUDE_CONFIG_DIR"}, {}, std::chrono::seconds{20});
         std::string ausgabe;
         lauf.ausgabe = [&](std::string_view s) { ausgabe.append(s); };
         fuehreAus(lauf);
