@@ -148,7 +148,8 @@ void SimuliertesDisplay::zeile(const std::string& z) {
     if (typVon(z) == "hallo") {
         meldeText("Hallo: " + z);
         aendere([](SimulatorBeobachtung& b) { ++b.hallos; });
-        if (!verhalten.stumm && !verhalten.vonSelbst)
+        // A late device answers the first hello late; later hellos do not push it back.
+        if (!verhalten.stumm && !verhalten.vonSelbst && !antwortFaellig)
             antwortFaellig = std::chrono::steady_clock::now() + verhalten.verspaetung;
         return;
     }
