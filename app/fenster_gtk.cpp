@@ -108,6 +108,8 @@ void baueFenster(GtkLauf& l) {
     g_signal_connect(l.fenster, "delete-event", G_CALLBACK(beimSchliessen), nullptr);
     gtk_window_set_title(l.fenster, e.titel.c_str());
     gtk_window_set_position(l.fenster, GTK_WIN_POS_CENTER);
+    // The icon the installation puts into the icon theme (packaging/).
+    gtk_window_set_icon_name(l.fenster, "quendrel");
     faerbe(l.fenster, e.hintergrund);
     setzeGroesse(l, e.breite, e.hoehe);
 
