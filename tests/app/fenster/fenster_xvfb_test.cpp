@@ -101,6 +101,23 @@ class FensterTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(x.verbunden()) << "kein X-Server unter DISPLAY"; }
 
+    // Whatever a test started ends here; what it wrote to standard error must show no
+    // sanitizer report and no toolkit complaint.
+    void TearDown() override {
+        for (auto& prozess : prozesse) {
+            prozess->beende();
+            const std::string fehler = prozess->fehlerausgabe();
+            for (const char* zeichen : {"Sanitizer", "runtime error", "-CRITICAL", "-WARNING"}) {
+                EXPECT_EQ(fehler.find(zeichen), std::string::npos) << fehler;
+            }
+        }
+    }
+
+    Kindprozess& starte(const std::string& id, std::vector<std::string> schalter = {}) {
+        prozesse.push_back(starteProbe(id, std::move(schalter)));
+        return *prozesse.back();
+    }
+
     std::optional<XFenster> sichtbaresFenster() {
         for (XFenster f : x.fenster(titel)) {
             if (x.sichtbar(f)) return f;
@@ -109,20 +126,20 @@ protected:
     }
 
     // Starts the shell and waits until the test page has loaded and the window shows.
-    std::unique_ptr<Kindprozess> starteSichtbar(const std::string& id,
-                                                std::vector<std::string> schalter = {}) {
-        auto probe = starteProbe(id, std::move(schalter));
-        EXPECT_TRUE(probe->warteAufZeile("start", frist)) << probe->fehlerausgabe();
-        EXPECT_TRUE(probe->warteAufZeile(istGeladen, frist)) << probe->fehlerausgabe();
+    Kindprozess& starteSichtbar(const std::string& id, std::vector<std::string> schalter = {}) {
+        Kindprozess& p = starte(id, std::move(schalter));
+        EXPECT_TRUE(p.warteAufZeile("start", frist)) << p.fehlerausgabe();
+        EXPECT_TRUE(p.warteAufZeile(istGeladen, frist)) << p.fehlerausgabe();
         EXPECT_TRUE(warteBis([&] { return sichtbaresFenster().has_value(); }));
-        return probe;
+        return p;
     }
 
     X11Blick x;
+    std::vector<std::unique_ptr<Kindprozess>> prozesse;
 };
 
 TEST_F(FensterTest, ErscheintUndZeigtDieSeiteVorDemFensterhintergrund) {
-    auto probe = starteSichtbar(neueId());
+    starteSichtbar(neueId());
     const auto fenster = sichtbaresFenster();
     ASSERT_TRUE(fenster);
     // The page is drawn once its layout is there; poll for its known pixels.
@@ -147,7 +164,7 @@ TEST_F(FensterTest, GroesseFolgtDerSeiteAberBleibtFuerDenNutzerFest) {
         SCOPED_TRACE(fall.wunsch ? fall.wunsch : "ohne Wunsch");
         std::vector<std::string> schalter;
         if (fall.wunsch) schalter = {"--hoehe", fall.wunsch};
-        auto probe = starteSichtbar(neueId(), schalter);
+        auto& probe = starteSichtbar(neueId(), schalter);
         const auto fenster = sichtbaresFenster();
         ASSERT_TRUE(fenster);
         EXPECT_TRUE(warteBis([&] { return x.lage(*fenster).hoehe == fall.hoehe; }))
@@ -160,39 +177,40 @@ TEST_F(FensterTest, GroesseFolgtDerSeiteAberBleibtFuerDenNutzerFest) {
         EXPECT_EQ(grenzen->minHoehe, fall.hoehe);
         EXPECT_EQ(grenzen->maxHoehe, fall.hoehe);
         if (fall.wunsch) {
-            EXPECT_TRUE(probe->warteAufZeile(
-                bericht("groesse", "440x" + std::to_string(fall.hoehe)), frist));
+            EXPECT_TRUE(probe.warteAufZeile(bericht("groesse", "440x" + std::to_string(fall.hoehe)),
+                                            frist));
         }
+        probe.beende();  // its window must not be taken for the next one's
     }
 }
 
 TEST_F(FensterTest, BrueckeLoestVersprechenAufUndLehntSieAb) {
-    auto probe = starteSichtbar(neueId());
+    auto& probe = starteSichtbar(neueId());
     for (const char* name : {"zustand", "echo", "abgelehnt", "parallel"}) {
-        EXPECT_TRUE(probe->warteAufZeile(bericht(name, "ok"), frist)) << name;
+        EXPECT_TRUE(probe.warteAufZeile(bericht(name, "ok"), frist)) << name;
     }
-    EXPECT_TRUE(probe->warteAufZeile(bericht("bruecke", "true"), frist));
-    const auto zeilen = probe->ausgabe();
+    EXPECT_TRUE(probe.warteAufZeile(bericht("bruecke", "true"), frist));
+    const auto zeilen = probe.ausgabe();
     EXPECT_NE(std::find(zeilen.begin(), zeilen.end(), "aufruf Zustand []"), zeilen.end());
     EXPECT_NE(std::find(zeilen.begin(), zeilen.end(), "aufruf SetzeAutostart [true]"),
               zeilen.end());
 }
 
 TEST_F(FensterTest, SeiteDarfNurSichSelbstUndLaeuftAbgeschirmt) {
-    auto probe = starteSichtbar(neueId());
+    auto& probe = starteSichtbar(neueId());
     for (const char* name : {"eval", "bild", "fetch"}) {
-        EXPECT_TRUE(probe->warteAufZeile(bericht(name, "blockiert"), frist)) << name;
+        EXPECT_TRUE(probe.warteAufZeile(bericht(name, "blockiert"), frist)) << name;
     }
     // Both navigations were refused: the first load's page is still there.
-    EXPECT_TRUE(probe->warteAufZeile(
+    EXPECT_TRUE(probe.warteAufZeile(
         [](const std::string& z) { return z.find(R"("navigation","geblieben )") != z.npos; },
         frist));
-    const auto zeilen = probe->ausgabe();
+    const auto zeilen = probe.ausgabe();
     EXPECT_EQ(std::count_if(zeilen.begin(), zeilen.end(), istGeladen), 1);
 
-    const auto prozesse = webProzesse(probe->pid());
-    ASSERT_FALSE(prozesse.empty());
-    for (pid_t pid : prozesse) {
+    const auto web = webProzesse(probe.pid());
+    ASSERT_FALSE(web.empty());
+    for (pid_t pid : web) {
         EXPECT_NE(pidNamensraum(std::to_string(pid)), pidNamensraum("self"))
             << "Webprozess " << pid << " läuft nicht in der Sandbox";
     }
@@ -200,57 +218,57 @@ TEST_F(FensterTest, SeiteDarfNurSichSelbstUndLaeuftAbgeschirmt) {
 
 TEST_F(FensterTest, VerstecktGestartetBisEinZweiterStartDasFensterZeigt) {
     const std::string id = neueId();
-    auto erster = starteProbe(id, {"--versteckt"});
-    ASSERT_TRUE(erster->warteAufZeile("start", frist)) << erster->fehlerausgabe();
+    auto& erster = starte(id, {"--versteckt"});
+    ASSERT_TRUE(erster.warteAufZeile("start", frist)) << erster.fehlerausgabe();
     // The page loads and works while hidden; a second later it is still hidden.
-    ASSERT_TRUE(erster->warteAufZeile(
+    ASSERT_TRUE(erster.warteAufZeile(
         [](const std::string& z) { return z.find(R"("navigation","geblieben )") != z.npos; },
         frist));
     EXPECT_FALSE(sichtbaresFenster());
 
     // The second launch asks to start hidden too; that does not matter for a hand-over.
-    auto zweiter = starteProbe(id, {"--versteckt"});
-    EXPECT_EQ(zweiter->warteAufEnde(frist), 0);
-    EXPECT_TRUE(erster->warteAufZeile("zweiter", frist));
+    auto& zweiter = starte(id, {"--versteckt"});
+    EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
+    EXPECT_TRUE(erster.warteAufZeile("zweiter", frist));
     EXPECT_TRUE(warteBis([&] { return sichtbaresFenster().has_value(); }));
-    const auto ausgabe = zweiter->ausgabe();
+    const auto ausgabe = zweiter.ausgabe();
     EXPECT_EQ(std::find(ausgabe.begin(), ausgabe.end(), "start"), ausgabe.end());
-    EXPECT_EQ(zweiter->fehlerausgabe(), "");
+    EXPECT_EQ(zweiter.fehlerausgabe(), "");
 }
 
 TEST_F(FensterTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurueck) {
     const std::string id = neueId();
-    auto probe = starteSichtbar(id);
+    auto& probe = starteSichtbar(id);
     const auto fenster = sichtbaresFenster();
     ASSERT_TRUE(fenster);
 
     x.schliessen(*fenster);
     EXPECT_TRUE(warteBis([&] { return !x.sichtbar(*fenster); }));
-    EXPECT_FALSE(probe->warteAufEnde(0ms)) << "der Prozess hat sich beendet";
+    EXPECT_FALSE(probe.warteAufEnde(0ms)) << "der Prozess hat sich beendet";
 
-    auto zweiter = starteProbe(id);
-    EXPECT_EQ(zweiter->warteAufEnde(frist), 0);
+    auto& zweiter = starte(id);
+    EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
     EXPECT_TRUE(warteBis([&] { return x.sichtbar(*fenster); }));
     // The same page, not a new one.
-    const auto zeilen = probe->ausgabe();
+    const auto zeilen = probe.ausgabe();
     EXPECT_EQ(std::count_if(zeilen.begin(), zeilen.end(), istGeladen), 1);
 }
 
 TEST_F(FensterTest, SteuerungWirktAusEinemAnderenFaden) {
-    auto probe = starteSichtbar(neueId());
+    auto& probe = starteSichtbar(neueId());
     const auto fenster = sichtbaresFenster();
     ASSERT_TRUE(fenster);
-    probe->schreibeZeile("ausblenden");
+    probe.schreibeZeile("ausblenden");
     EXPECT_TRUE(warteBis([&] { return !x.sichtbar(*fenster); }));
-    probe->schreibeZeile("zeigen");
+    probe.schreibeZeile("zeigen");
     EXPECT_TRUE(warteBis([&] { return x.sichtbar(*fenster); }));
-    probe->schreibeZeile("wiederherstellen");
-    EXPECT_FALSE(probe->warteAufEnde(0ms));
+    probe.schreibeZeile("wiederherstellen");
+    EXPECT_FALSE(probe.warteAufEnde(0ms));
 }
 
 TEST_F(FensterTest, ZiehbereichBewegtDasFensterUndNurEr) {
     ASSERT_TRUE(x.hatZeiger()) << "Xvfb ohne XTEST";
-    auto probe = starteSichtbar(neueId());
+    auto& probe = starteSichtbar(neueId());
     const auto fenster = sichtbaresFenster();
     ASSERT_TRUE(fenster);
     const Rechteck anfang = x.lage(*fenster);
@@ -262,7 +280,7 @@ TEST_F(FensterTest, ZiehbereichBewegtDasFensterUndNurEr) {
         const int sx = vorher.x + px, sy = vorher.y + py;
         x.bewegeZeiger(sx, sy);
         x.drueckeKnopf();
-        EXPECT_TRUE(probe->warteAufZeile(bericht("maus", ziel), frist)) << ziel;
+        EXPECT_TRUE(probe.warteAufZeile(bericht("maus", ziel), frist)) << ziel;
         int schritt = 0;
         const bool bewegt = warteBis(
             [&] {
@@ -286,15 +304,15 @@ TEST_F(FensterTest, ZiehbereichBewegtDasFensterUndNurEr) {
 }
 
 TEST_F(FensterTest, AbgestuerzteSeiteWirdNeuGeladen) {
-    auto probe = starteSichtbar(neueId());
-    ASSERT_TRUE(probe->warteAufZeile(bericht("zustand", "ok"), frist));
-    const auto prozesse = webProzesse(probe->pid());
-    ASSERT_FALSE(prozesse.empty());
-    for (pid_t pid : prozesse) kill(pid, SIGKILL);
+    auto& probe = starteSichtbar(neueId());
+    ASSERT_TRUE(probe.warteAufZeile(bericht("zustand", "ok"), frist));
+    const auto web = webProzesse(probe.pid());
+    ASSERT_FALSE(web.empty());
+    for (pid_t pid : web) kill(pid, SIGKILL);
 
     // The page comes back by itself, and with it a working bridge.
     const auto anzahl = [&](const std::function<bool(const std::string&)>& passt) {
-        const auto zeilen = probe->ausgabe();
+        const auto zeilen = probe.ausgabe();
         return std::count_if(zeilen.begin(), zeilen.end(), passt);
     };
     EXPECT_TRUE(warteBis([&] { return anzahl(istGeladen) == 2; }));

@@ -66,6 +66,10 @@ Kindprozess::Kindprozess(std::vector<std::string> argumente, std::vector<std::st
 }
 
 Kindprozess::~Kindprozess() {
+    beende();
+}
+
+void Kindprozess::beende() {
     if (pid_ > 0) {
         if (!warteAufEnde(std::chrono::milliseconds(0))) {
             kill(-pid_, SIGTERM);
@@ -79,6 +83,7 @@ Kindprozess::~Kindprozess() {
         kill(-pid_, SIGKILL);
     }
     if (eingabe_ >= 0) close(eingabe_);
+    eingabe_ = -1;
     if (ausgabeLeser_.joinable()) ausgabeLeser_.join();
     if (fehlerLeser_.joinable()) fehlerLeser_.join();
 }

@@ -42,6 +42,10 @@ public:
     // it ended by a signal.
     std::optional<int> warteAufEnde(std::chrono::milliseconds frist);
 
+    // Ends the program and its group now (TERM, after 5 seconds KILL) and collects the rest of
+    // its output. The destructor does the same.
+    void beende();
+
 private:
     void lies(int fd, bool zeilenweise);
 
