@@ -273,7 +273,7 @@ TEST_F(LimitsDienst, HangingUsageRunIsKilledAndWhatItSaidCounts) {
     antwort("nutzung", "nutzung_liste_und_text.jsonl");
     test::schreibe(bin / "nutzung.sh", "cat \"$hier/nutzung\"\nsleep 300 &\nwait\n");
     auto e = einstellungen();
-    e.NutzungFrist = 300ms;
+    e.NutzungFrist = 1s;
     Limits limits(e);
     limits.abfragen();
     EXPECT_TRUE(limits.Werte());

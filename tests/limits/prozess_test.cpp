@@ -105,7 +105,8 @@ TEST(FuehreAus, TimeOutKillsTheProgramAndEverythingItStarted) {
                  "sh -c 'sleep 300' & b=$!\n"
                  "echo \"$a $b\"\n"
                  "wait\n");
-    const Ausgang a = laufe(Lauf{(platz.pfad / "haengt").string(), {}, {}, {}, 300ms, {}});
+    // Long enough for the script to name its children before it is killed.
+    const Ausgang a = laufe(Lauf{(platz.pfad / "haengt").string(), {}, {}, {}, 1s, {}});
     EXPECT_TRUE(a.ergebnis.gestartet);
     EXPECT_TRUE(a.ergebnis.abgelaufen);
     pid_t kind = 0, kindeskind = 0;
