@@ -37,9 +37,9 @@ const RE2& wochenMuster() {
 
 // The tool writes "Mar 14 at 9:30am" as well as "Dec 19, 9:30am" and "Jan 2, 2027, 3:05pm".
 const RE2& zeitMuster() {
-    static const RE2 muster(
-        R"((?i)(?:([A-Za-z]{3})[a-z]*\.? (\d{1,2})(?:,? (\d{4}))?(?: at|,) )?(\d{1,2})(?::(\d{2}))?\s*(am|pm))",
-        musterOptionen());
+    static const RE2 muster(R"((?i)(?:([A-Za-z]{3})[a-z]*\.? (\d{1,2})(?:,? (\d{4}))?(?: at|,) )?)"
+                            R"((\d{1,2})(?::(\d{2}))?\s*(am|pm))",
+                            musterOptionen());
     return muster;
 }
 
