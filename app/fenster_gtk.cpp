@@ -133,6 +133,16 @@ void beiAktivierung(GtkApplication*, gpointer daten) {
     starteFaden(l.einstellungen.zweiterStart);
 }
 
+// Registering finds out, over the session bus, whether an instance with the same id runs.
+std::optional<std::string> registriere(GtkApplication* anwendung) {
+    GError* fehler = nullptr;
+    if (g_application_register(G_APPLICATION(anwendung), nullptr, &fehler)) return std::nullopt;
+    std::string text = "keine Einzelinstanz möglich: ";
+    text += fehler ? fehler->message : "unbekannter Fehler";
+    g_clear_error(&fehler);
+    return text;
+}
+
 std::string umgebung(const char* name) {
     const char* wert = std::getenv(name);
     return wert ? wert : "";
@@ -180,20 +190,17 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
     GtkApplication* anwendung =
         gtk_application_new(id.empty() ? nullptr : id.c_str(),
                             id.empty() ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS);
-    GError* fehler = nullptr;
-    if (!g_application_register(G_APPLICATION(anwendung), nullptr, &fehler)) {
-        std::string text = "keine Einzelinstanz möglich: ";
-        text += fehler ? fehler->message : "unbekannter Fehler";
-        g_clear_error(&fehler);
+    if (auto fehler = registriere(anwendung)) {
         g_object_unref(anwendung);
-        return text;
+        return fehler;
     }
-    // Another instance is running: run() hands the launch over to it and returns.
     GtkLauf lauf{einstellungen};
     lauf.anwendung = anwendung;
     g_signal_connect(anwendung, "activate", G_CALLBACK(beiAktivierung), &lauf);
+    // In a second launch this hands over to the running instance and returns at once.
     g_application_run(G_APPLICATION(anwendung), 0, nullptr);
 
+    lauf.anker->lauf = nullptr;
     if (lauf.kontext) g_object_unref(lauf.kontext);
     g_object_unref(anwendung);
     return std::nullopt;

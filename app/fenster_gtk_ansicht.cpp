@@ -1,6 +1,7 @@
 // The web view of the GTK backend: the page served from memory, the bridge between the page's
 // script and the program, the navigation rules and the recovery after a web process crash.
 #include <exception>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -16,10 +17,11 @@ namespace {
 
 constexpr const char* kanalName = "quendrel";
 
-// Taken once at document start, so the page cannot swap the channel under the bridge. Its
-// name is `kanalName`.
-constexpr std::string_view kanal =
-    "((k) => (text) => k.postMessage(text))(window.webkit.messageHandlers.quendrel)";
+// The channel is taken once at document start, so the page cannot swap it under the bridge.
+std::string kanal() {
+    return std::string("((k) => (text) => k.postMessage(text))(window.webkit.messageHandlers.") +
+           kanalName + ")";
+}
 
 GtkLauf& lauf(gpointer daten) {
     return *static_cast<GtkLauf*>(daten);
@@ -142,9 +144,9 @@ void beiProzessende(WebKitWebView* ansicht, WebKitWebProcessTerminationReason gr
 
 WebKitUserContentManager* baueInhalte(GtkLauf& l) {
     WebKitUserContentManager* inhalte = webkit_user_content_manager_new();
-    WebKitUserScript* skript =
-        webkit_user_script_new(brueckenSkript(kanal).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* skript = webkit_user_script_new(
+        brueckenSkript(kanal()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(inhalte, skript);
     webkit_user_script_unref(skript);
     const std::string signal = std::string("script-message-received::") + kanalName;
