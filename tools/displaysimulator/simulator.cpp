@@ -99,6 +99,7 @@ void SimuliertesDisplay::Verschwinden() {
 }
 
 void SimuliertesDisplay::laufen(std::stop_token stop) {
+    stopp = stop;
     std::array<char, 4096> puffer;
     while (!stop.stop_requested()) {
         {
@@ -160,7 +161,7 @@ void SimuliertesDisplay::zeile(const std::string& z) {
         anzahl = static_cast<int>(b.daten.size());
     });
     for (int i = 0; i < verhalten.flut; ++i)
-        sende("{\"typ\":\"log\",\"n\":" + std::to_string(i) + "}\n");
+        if (!sende("{\"typ\":\"log\",\"n\":" + std::to_string(i) + "}\n")) break;
     if (anzahl == verhalten.taubNach) {
         meldeText("liest nicht mehr");
         aendere([](SimulatorBeobachtung& b) { b.taub = true; });
@@ -172,10 +173,14 @@ void SimuliertesDisplay::geoeffnet() {
     offen = true;
     meldeText("Port geöffnet");
     aendere([](SimulatorBeobachtung& b) { ++b.oeffnungen; });
-    for (int i = 0; i < verhalten.rauschen; ++i)
-        sende(std::string(rauschZeilen[i % rauschZeilen.size()]) + "\n");
+    rauschen();
     if (verhalten.vonSelbst && !verhalten.stumm)
         antwortFaellig = std::chrono::steady_clock::now() + verhalten.verspaetung;
+}
+
+void SimuliertesDisplay::rauschen() {
+    for (int i = 0; i < verhalten.rauschen; ++i)
+        if (!sende(std::string(rauschZeilen[i % rauschZeilen.size()]) + "\n")) return;
 }
 
 void SimuliertesDisplay::geschlossen() {
@@ -189,8 +194,7 @@ void SimuliertesDisplay::geschlossen() {
 
 void SimuliertesDisplay::antworten() {
     antwortFaellig.reset();
-    for (int i = 0; i < verhalten.rauschen; ++i)
-        sende(std::string(rauschZeilen[i % rauschZeilen.size()]) + "\n");
+    rauschen();
     std::string antwort = "{\"typ\":\"antwort\",\"geraet\":\"quendrel\",\"fw\":";
     schreibeText(antwort, verhalten.firmware);
     antwort += "}\r\n";  // as a board's println sends it
@@ -199,8 +203,8 @@ void SimuliertesDisplay::antworten() {
     aendere([](SimulatorBeobachtung& b) { ++b.antworten; });
 }
 
-// Writes all of `text`, giving up after a second: the simulator must not hang on a host
-// that stopped reading.
+// Writes all of `text`, giving up after a second, when the host lets go of the port or when
+// the simulator stops: it must not hang on a host that stopped reading or left.
 bool SimuliertesDisplay::sende(const std::string& text) {
     const auto ende = std::chrono::steady_clock::now() + 1s;
     std::string_view rest = text;
@@ -211,9 +215,9 @@ bool SimuliertesDisplay::sende(const std::string& text) {
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= ende) return false;
+        if (std::chrono::steady_clock::now() >= ende || stopp.stop_requested()) return false;
         pollfd p{master, POLLOUT, 0};
-        ::poll(&p, 1, 10);
+        if (::poll(&p, 1, 10) > 0 && (p.revents & POLLHUP) != 0) return false;
     }
     return true;
 }

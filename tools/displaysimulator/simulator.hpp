@@ -67,6 +67,7 @@ private:
     void geoeffnet();
     void geschlossen();
     void antworten();
+    void rauschen();
     bool sende(const std::string& text);
     void aendere(const std::function<void(SimulatorBeobachtung&)>& aenderung);
     void meldeText(const std::string& text);
@@ -77,6 +78,7 @@ private:
     std::string pfad;
 
     // Touched only by the simulator's thread.
+    std::stop_token stopp;
     bool offen = false;
     std::string angefangen;
     std::optional<std::chrono::steady_clock::time_point> antwortFaellig;
