@@ -1,6 +1,6 @@
 // Walking a transcript folder: the folder itself first, then depth first, the entries of each
 // folder in ascending byte order of their names; links to folders are not followed. Backends:
-// ordner_posix.cpp (one stat per file, relative to an open folder) and ordner_std.cpp
+// ordner_linux.cpp (one stat per file, relative to an open folder) and ordner_std.cpp
 // (std::filesystem, for other platforms). Called under the ledger's lock; a folder that does
 // not exist or cannot be listed, or a file that cannot be examined, is simply left out.
 #pragma once

@@ -1,5 +1,6 @@
 #include "ledger/schluesselmenge.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -7,7 +8,8 @@ namespace quendrel {
 
 namespace {
 
-constexpr std::size_t blockGroesse = 1 << 20;
+// Blocks start small, for ledgers with few answers, and double up to this size.
+constexpr std::size_t groessterBlock = 1 << 20;
 
 std::string_view gespeicherterText(const char* p) {
     std::uint32_t laenge;
@@ -28,15 +30,16 @@ std::size_t schluesselMenge::suche(std::string_view text, std::uint64_t hash) co
 const char* schluesselMenge::ablegen(std::string_view text) {
     const std::size_t bedarf = sizeof(std::uint32_t) + text.size();
     char* ziel;
-    if (bedarf > blockGroesse) {
+    if (bedarf > groessterBlock) {
         // A key longer than a block gets one of its own; the current block stays in use.
-        bloecke_.push_back(std::make_unique<char[]>(bedarf));
+        bloecke_.push_back(std::make_unique_for_overwrite<char[]>(bedarf));
         ziel = bloecke_.back().get();
     } else {
         if (bedarf > frei_) {
-            bloecke_.push_back(std::make_unique<char[]>(blockGroesse));
+            naechsterBlock_ = std::min(2 * naechsterBlock_, groessterBlock);
+            bloecke_.push_back(std::make_unique_for_overwrite<char[]>(naechsterBlock_));
             naechster_ = bloecke_.back().get();
-            frei_ = blockGroesse;
+            frei_ = naechsterBlock_;
         }
         ziel = naechster_;
         naechster_ += bedarf;

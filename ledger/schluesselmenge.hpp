@@ -32,6 +32,7 @@ private:
     std::vector<std::unique_ptr<char[]>> bloecke_;
     std::size_t frei_ = 0;  // bytes left in the last block
     char* naechster_ = nullptr;
+    std::size_t naechsterBlock_ = 32 << 10;  // half the size of the first block
 };
 
 }  // namespace quendrel

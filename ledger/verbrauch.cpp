@@ -15,7 +15,6 @@ namespace quendrel {
 namespace {
 
 constexpr auto achtTage = std::chrono::hours{24 * 8};
-constexpr std::size_t polster = simdjson::SIMDJSON_PADDING;
 // The parser keeps memory in proportion to the longest line it has read; after a line
 // longer than this it starts afresh.
 constexpr std::size_t grosseZeile = 1 << 20;
@@ -57,16 +56,51 @@ void verarbeiteZeile(Verbrauch::innen& z, dateiLauf& lauf, std::string_view zeil
 }
 
 // Handles every complete line in `daten`; returns the bytes consumed, up to and including
-// the last line feed.
-std::size_t verarbeiteZeilen(Verbrauch::innen& z, dateiLauf& lauf, const char* daten,
-                             std::size_t laenge) {
-    std::size_t verbraucht = 0;
-    while (const void* lf = std::memchr(daten + verbraucht, '\n', laenge - verbraucht)) {
-        const std::size_t ende = static_cast<const char*>(lf) - daten;
-        verarbeiteZeile(z, lauf, {daten + verbraucht, ende - verbraucht});
-        verbraucht = ende + 1;
+// the last line feed. `gesucht` bytes at the front are known to hold no line feed, and on
+// return it counts the unfinished rest, so a long line is searched through only once.
+std::size_t verarbeiteZeilen(Verbrauch::innen& z, dateiLauf& lauf, std::string_view daten,
+                             std::size_t& gesucht) {
+    std::size_t anfang = 0, suche = gesucht;
+    while (const void* lf = std::memchr(daten.data() + suche, '\n', daten.size() - suche)) {
+        const std::size_t ende =
+            static_cast<std::size_t>(static_cast<const char*>(lf) - daten.data());
+        verarbeiteZeile(z, lauf, daten.substr(anfang, ende - anfang));
+        anfang = suche = ende + 1;
     }
-    return verbraucht;
+    gesucht = daten.size() - anfang;
+    return anfang;
+}
+
+// Reads up to `anzahl` bytes from `offset` in bounded pieces and handles every complete line.
+// The offset just past the last line feed, or none when none was read.
+std::optional<std::int64_t> leseAb(Verbrauch::innen& z, dateiLauf& lauf, std::int64_t offset,
+                                   std::int64_t anzahl) {
+    std::ifstream datei;
+    datei.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into our buffer
+    datei.open(lauf.pfad, std::ios::binary);
+    if (!datei || !datei.seekg(offset)) return std::nullopt;
+    auto& puffer = z.puffer;
+    // Small files need no full block.
+    puffer.beginne(static_cast<std::size_t>(
+        std::min<std::int64_t>(anzahl, static_cast<std::int64_t>(z.blockGroesse))));
+    std::optional<std::int64_t> ende;
+    std::size_t gesucht = 0;
+    while (anzahl > 0) {
+        if (puffer.voll()) puffer.wachse();  // a line longer than the buffer is read whole
+        const auto wunsch = static_cast<std::size_t>(
+            std::min<std::int64_t>(anzahl, static_cast<std::int64_t>(puffer.platz())));
+        datei.read(puffer.frei(), static_cast<std::streamsize>(wunsch));
+        const auto gelesen = static_cast<std::size_t>(datei.gcount());
+        puffer.gelesen(gelesen);
+        anzahl -= static_cast<std::int64_t>(gelesen);
+        if (const std::size_t n = verarbeiteZeilen(z, lauf, puffer.inhalt(), gesucht)) {
+            offset += static_cast<std::int64_t>(n);
+            ende = offset;
+            puffer.verbrauche(n);
+        }
+        if (gelesen < wunsch) break;  // a short read is used as far as it went
+    }
+    return ende;
 }
 
 }  // namespace
@@ -107,49 +141,18 @@ void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
 std::int64_t Verbrauch::leseDatei(const std::string& pfad, std::int64_t groesse, Zeitpunkt cutoff) {
     const auto bekannt = z->pos.find(pfad);
     std::int64_t offset = bekannt == z->pos.end() ? 0 : bekannt->second;
-    if (groesse < offset) offset = 0;
+    if (groesse < offset) offset = 0;  // shortened or replaced: read again from the start
     if (groesse == offset) return 0;
 
     const auto projekt = z->projektVon.find(pfad);
     dateiLauf lauf{pfad, projekt == z->projektVon.end() ? nullptr : &projekt->second, cutoff};
     try {
-        std::ifstream datei;
-        datei.rdbuf()->pubsetbuf(nullptr, 0);  // reads go straight into our buffer
-        datei.open(pfad, std::ios::binary);
-        if (!datei || !datei.seekg(offset)) return 0;
-
-        std::vector<char>& puffer = z->puffer;
-        if (puffer.size() < z->blockGroesse + polster) puffer.resize(z->blockGroesse + polster);
-        std::int64_t anfang = offset;  // file offset of puffer[0]
-        std::int64_t rest = groesse - offset;
-        std::size_t belegt = 0;
-        bool gefunden = false;
-        while (rest > 0) {
-            // A line longer than the buffer is read whole: the buffer grows to hold it.
-            if (belegt == puffer.size() - polster) puffer.resize(2 * belegt + polster);
-            const std::size_t wunsch = static_cast<std::size_t>(
-                std::min<std::int64_t>(rest, puffer.size() - polster - belegt));
-            datei.read(puffer.data() + belegt, static_cast<std::streamsize>(wunsch));
-            const auto gelesen = static_cast<std::size_t>(datei.gcount());
-            belegt += gelesen;
-            rest -= static_cast<std::int64_t>(gelesen);
-            const std::size_t verbraucht = verarbeiteZeilen(*z, lauf, puffer.data(), belegt);
-            if (verbraucht > 0) {
-                gefunden = true;
-                anfang += static_cast<std::int64_t>(verbraucht);
-                std::memmove(puffer.data(), puffer.data() + verbraucht, belegt - verbraucht);
-                belegt -= verbraucht;
-            }
-            if (gelesen < wunsch) break;  // a short read is used as far as it went
-        }
-        if (gefunden) z->pos.insert_or_assign(pfad, anfang);
+        if (const auto ende = leseAb(*z, lauf, offset, groesse - offset))
+            z->pos.insert_or_assign(pfad, *ende);
     } catch (const std::exception&) {
         // Out of memory for a giant line: the offset stays, what was counted stays counted.
     }
-    if (z->puffer.size() > 4 * (z->blockGroesse + polster)) {
-        z->puffer.clear();
-        z->puffer.shrink_to_fit();
-    }
+    z->puffer.begrenze(4 * z->blockGroesse);
     z->leser.begrenzeSpeicher(grosseZeile);
     return lauf.neu;
 }

@@ -35,7 +35,7 @@ class Verbrauch {
 public:
     // Block size of the bounded reads: a file's unread part is read in pieces of this size,
     // a longer line as a whole.
-    static constexpr std::size_t standardBlock = 1 << 20;
+    static constexpr std::size_t standardBlock = 256 << 10;
 
     Verbrauch();  // the folders of datenOrdner()
     explicit Verbrauch(std::vector<std::filesystem::path> ordner,

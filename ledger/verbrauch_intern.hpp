@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ledger/lesepuffer.hpp"
 #include "ledger/namen.hpp"
 #include "ledger/schluesselmenge.hpp"
 #include "ledger/verbrauch.hpp"
@@ -31,6 +32,14 @@ struct textHash {
 template <typename Wert>
 using textKarte = std::unordered_map<std::string, Wert, textHash, std::equal_to<>>;
 
+// Scratch space of the summary: one slot per minute of the seven days, plus slack for the
+// minute being counted. Kept so that a summary need not allocate and fault in 90 KB anew.
+struct minutenFeld {
+    static constexpr std::size_t laenge = 7 * 1440 + 3;
+    std::vector<std::int64_t> summe;
+    std::vector<char> da;
+};
+
 struct Verbrauch::innen {
     std::vector<std::filesystem::path> ordner;
     std::size_t blockGroesse;
@@ -44,8 +53,9 @@ struct Verbrauch::innen {
 
     namensTabelle modelle, projekte;
     zeilenLeser leser;
-    std::vector<char> puffer;  // the bounded read buffer, kept between files
-    std::string schluessel;    // the answer key being built
+    lesePuffer<simdjson::SIMDJSON_PADDING> puffer;  // kept between files
+    std::string schluessel;                         // the answer key being built
+    minutenFeld minuten;
 };
 
 }  // namespace quendrel

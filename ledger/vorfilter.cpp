@@ -1,5 +1,6 @@
 #include "ledger/vorfilter.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,17 +12,13 @@ namespace {
 // ARM): nearly every block of a long line holds no candidate and is passed over whole.
 typedef unsigned char bytes16 __attribute__((vector_size(16)));
 
+// Byte k of a vector is byte k of its two 64-bit halves read in memory order.
+static_assert(std::endian::native == std::endian::little);
+
 inline bytes16 lade(const char* p) {
     bytes16 v;
     std::memcpy(&v, p, sizeof v);
     return v;
-}
-
-inline bool irgendeins(bytes16 maske) {
-    std::uint64_t a, b;
-    std::memcpy(&a, &maske, 8);
-    std::memcpy(&b, reinterpret_cast<const char*>(&maske) + 8, 8);
-    return (a | b) != 0;
 }
 
 int hexWert(char c) {
@@ -68,11 +65,20 @@ unsigned schluesselSpuren(std::string_view z) {
     for (; i + 22 <= n; i += 16) {
         const bytes16 b0 = lade(p + i), b1 = lade(p + i + 1), b4 = lade(p + i + 4),
                       b6 = lade(p + i + 6);
+        // Candidates: "c..." with a quote at +4, "u...." with a quote at +6 (any case), and
+        // \u..4 to \u..7 (where the escapes of ASCII letters are; \u001b and the like are not).
         const bytes16 kandidat =
             ((b0 == '"') & (((b1 == 'c') & (b4 == '"')) | (((b1 | 0x20) == 'u') & (b6 == '"')))) |
-            ((b0 == '\\') & (b1 == 'u'));
-        if (!irgendeins(kandidat)) continue;
-        for (std::size_t k = i; k < i + 16; ++k) spuren |= spurenAb(z, k);
+            ((b0 == '\\') & (b1 == 'u') & ((b4 & 0xFC) == '4'));
+        std::uint64_t haelften[2];
+        std::memcpy(haelften, &kandidat, sizeof haelften);
+        for (std::size_t h = 0; h < 2; ++h)
+            // Each candidate is a byte of ones; only those bytes are looked at.
+            for (std::uint64_t m = haelften[h]; m;) {
+                const int bit = std::countr_zero(m);
+                spuren |= spurenAb(z, i + 8 * h + static_cast<std::size_t>(bit / 8));
+                m &= ~(std::uint64_t{0xFF} << (bit & ~7));
+            }
         if (spuren == alle) return spuren;
     }
     for (; i < n; ++i) spuren |= spurenAb(z, i);

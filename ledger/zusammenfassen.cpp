@@ -51,18 +51,22 @@ std::int64_t minuteNummer(Zeitpunkt t) {
 }
 
 // Tokens per minute over the last seven days. The minutes of that window sit in a plain
-// array; entries stamped further in the future go to a side list.
+// array (the ledger's scratch space, cleared here); entries stamped further in the future go
+// to a side list.
 class minutenSummen {
 public:
-    explicit minutenSummen(Zeitpunkt wocheGrenze)
-        : basis_(minuteNummer(wocheGrenze)), summe_(feld, 0), da_(feld, 0) {}
+    minutenSummen(Zeitpunkt wocheGrenze, minutenFeld& feld)
+        : basis_(minuteNummer(wocheGrenze)), feld_(feld) {
+        feld_.summe.assign(minutenFeld::laenge, 0);
+        feld_.da.assign(minutenFeld::laenge, 0);
+    }
 
     void addiere(Zeitpunkt t, std::int64_t wert) {
         const std::int64_t minute = minuteNummer(t);
         const std::int64_t i = minute - basis_;
-        if (i >= 0 && i < feld) {
-            quendrel::addiere(summe_[i], wert);
-            da_[i] = 1;
+        if (i >= 0 && i < static_cast<std::int64_t>(minutenFeld::laenge)) {
+            quendrel::addiere(feld_.summe[static_cast<std::size_t>(i)], wert);
+            feld_.da[static_cast<std::size_t>(i)] = 1;
         } else {
             weitere_.emplace_back(minute, wert);
         }
@@ -71,8 +75,8 @@ public:
     // The minute total at position floor(9n/10) of the n totals in ascending order.
     std::int64_t hochmarke() {
         std::vector<std::int64_t> werte;
-        for (std::int64_t i = 0; i < feld; ++i)
-            if (da_[i]) werte.push_back(summe_[i]);
+        for (std::size_t i = 0; i < minutenFeld::laenge; ++i)
+            if (feld_.da[i]) werte.push_back(feld_.summe[i]);
         std::sort(weitere_.begin(), weitere_.end());
         for (std::size_t i = 0; i < weitere_.size(); ++i) {
             if (i > 0 && weitere_[i].first == weitere_[i - 1].first)
@@ -87,10 +91,8 @@ public:
     }
 
 private:
-    static constexpr std::int64_t feld = 7 * 1440 + 3;
     std::int64_t basis_;
-    std::vector<std::int64_t> summe_;
-    std::vector<char> da_;
+    minutenFeld& feld_;
     std::vector<std::pair<std::int64_t, std::int64_t>> weitere_;
 };
 
@@ -153,10 +155,10 @@ std::string ersteZeichen(const std::string& text, std::size_t n) {
 }
 
 struct rechnung {
-    const Verbrauch::innen& z;
+    Verbrauch::innen& z;
     Zeitpunkt jetzt;
     kalender kal{jetzt};
-    minutenSummen minuten{jetzt - hours{24 * 7}};
+    minutenSummen minuten{jetzt - hours{24 * 7}, z.minuten};
     anzeigeNamen modelle{z.modelle};
     namensSummen projekte{z.projekte.anzahl()};
 

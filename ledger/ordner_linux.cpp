@@ -1,5 +1,6 @@
-// The walk on POSIX systems: folders are opened relative to their parent without following
-// links, and each candidate file costs one fstatat.
+// The walk on Linux: folders are opened relative to their parent without following links and
+// listed with getdents64 (readdir's fdopendir would add an fstat and two fcntl per folder),
+// and each candidate file costs one fstatat. System calls are most of a steady scan's cost.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,12 +24,20 @@ bool endetMit(std::string_view s, std::string_view endung) {
     return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
 }
 
-std::vector<name> liesNamen(DIR* ordner) {
+// The entries of the folder open as `fd`, in ascending byte order of their names.
+std::vector<name> liesNamen(int fd) {
     std::vector<name> namen;
-    while (const dirent* e = readdir(ordner)) {
-        const std::string_view n = e->d_name;
-        if (n == "." || n == "..") continue;
-        namen.push_back({std::string(n), e->d_type});
+    alignas(dirent64) char puffer[32 * 1024];
+    for (;;) {
+        const ssize_t n = getdents64(fd, puffer, sizeof puffer);
+        if (n <= 0) break;  // the end, or a folder that cannot be listed further
+        for (ssize_t i = 0; i < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(puffer + i);
+            i += e->d_reclen;
+            const std::string_view text = e->d_name;
+            if (text == "." || text == "..") continue;
+            namen.push_back({std::string(text), e->d_type});
+        }
     }
     std::sort(namen.begin(), namen.end(),
               [](const name& a, const name& b) { return a.text < b.text; });
@@ -48,30 +57,24 @@ void besucheDatei(int ordnerFd, const std::string& pfad, const char* n,
     besuche(pfad, dateiStand{st.st_size, dateiZeit(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)});
 }
 
-// Walks the folder open as `fd` (taken over and closed) whose path is `pfad`.
+// Walks the folder open as `fd` (closed on return) whose path is `pfad`.
 void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesucher& besuche) {
-    DIR* ordner = fdopendir(fd);
-    if (!ordner) {
-        close(fd);
-        return;
-    }
-    const int ordnerFd = dirfd(ordner);
-    const std::vector<name> namen = liesNamen(ordner);
+    const std::vector<name> namen = liesNamen(fd);
     const std::size_t basis = pfad.size();
     for (const name& n : namen) {
         pfad.resize(basis);
         pfad += '/';
         pfad += n.text;
-        if (istOrdner(ordnerFd, n)) {
+        if (istOrdner(fd, n)) {
             const int unter =
-                openat(ordnerFd, n.text.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                openat(fd, n.text.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (unter >= 0) laufe(unter, pfad, endung, besuche);
         } else if (endetMit(n.text, endung)) {
-            besucheDatei(ordnerFd, pfad, n.text.c_str(), besuche);
+            besucheDatei(fd, pfad, n.text.c_str(), besuche);
         }
     }
     pfad.resize(basis);
-    closedir(ordner);
+    close(fd);
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+// Speed and memory of the usage ledger over a corpus from quendrel-korpus, each figure beside
+// a baseline measured in the same run:
+//
+//   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s and resident size
+//   quendrel-bench-ledger ruhig <corpus> [turns]   steady turn and summary: CPU per call
+//
+// The first-scan mode should run in a fresh process, so the resident size is the ledger's.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <simdjson.h>
+#include <sys/stat.h>
+
+#include "ledger/ordner.hpp"
+#include "ledger/verbrauch.hpp"
+
+namespace fs = std::filesystem;
+using namespace quendrel;
+
+namespace {
+
+struct datei {
+    std::string pfad;
+    std::int64_t groesse;
+};
+
+double cpuSekunden() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+double wandSekunden() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Resident and peak resident size in MiB, from /proc/self/status.
+std::pair<double, double> speicher() {
+    std::ifstream status("/proc/self/status");
+    std::string zeile;
+    double rss = 0, spitze = 0;
+    while (std::getline(status, zeile)) {
+        if (zeile.rfind("VmRSS:", 0) == 0) rss = std::atof(zeile.c_str() + 6) / 1024;
+        if (zeile.rfind("VmHWM:", 0) == 0) spitze = std::atof(zeile.c_str() + 6) / 1024;
+    }
+    return {rss, spitze};
+}
+
+Zeitpunkt korpusJetzt(const fs::path& korpus) {
+    long long ns = 0;
+    std::ifstream(korpus / "jetzt.txt") >> ns;
+    return Zeitpunkt{std::chrono::nanoseconds{ns}} + std::chrono::minutes{1};
+}
+
+std::vector<fs::path> ordnerVon(const fs::path& korpus) {
+    return {korpus / ".claude/projects", korpus / ".config/claude/projects"};
+}
+
+// The files a first scan reads, in walk order.
+std::vector<datei> dateienVon(const fs::path& korpus, Zeitpunkt jetzt) {
+    std::vector<datei> alle;
+    for (const auto& o : ordnerVon(korpus))
+        durchlaufe(o, ".jsonl", [&](const std::string& p, const dateiStand& s) {
+            if (s.geaendert >= jetzt - std::chrono::hours{24 * 8}) alle.push_back({p, s.groesse});
+        });
+    return alle;
+}
+
+// Reads every file in 1 MiB pieces, handing each complete line to `zeile` (none for a plain
+// read). The line is followed by readable padding.
+template <typename F>
+void leseAlle(const std::vector<datei>& dateien, F&& zeile, bool zeilen = true) {
+    std::vector<char> puffer((1 << 20) + simdjson::SIMDJSON_PADDING);
+    for (const datei& d : dateien) {
+        std::FILE* f = std::fopen(d.pfad.c_str(), "rb");
+        if (!f) continue;
+        std::size_t belegt = 0;
+        for (;;) {
+            if (belegt + 1 >= puffer.size() - simdjson::SIMDJSON_PADDING)
+                puffer.resize(puffer.size() * 2);
+            const std::size_t n = std::fread(
+                puffer.data() + belegt, 1, puffer.size() - simdjson::SIMDJSON_PADDING - belegt, f);
+            if (n == 0) break;
+            belegt += n;
+            if (!zeilen) {
+                belegt = 0;
+                continue;
+            }
+            std::size_t anfang = 0;
+            while (const void* lf = std::memchr(puffer.data() + anfang, '\n', belegt - anfang)) {
+                const std::size_t ende = static_cast<const char*>(lf) - puffer.data();
+                zeile(std::string_view(puffer.data() + anfang, ende - anfang));
+                anfang = ende + 1;
+            }
+            std::memmove(puffer.data(), puffer.data() + anfang, belegt - anfang);
+            belegt -= anfang;
+        }
+        std::fclose(f);
+    }
+}
+
+// CPU seconds and wall seconds of the best of `laeufe` runs. CPU time is the figure: the
+// machine is shared, and waiting for a core is not the scan's cost.
+struct zeiten {
+    double cpu = 1e30, wand = 1e30;
+};
+
+template <typename F>
+zeiten besteZeit(int laeufe, F&& f) {
+    zeiten beste;
+    for (int i = 0; i < laeufe; ++i) {
+        const double c0 = cpuSekunden(), w0 = wandSekunden();
+        f(i);
+        beste.cpu = std::min(beste.cpu, cpuSekunden() - c0);
+        beste.wand = std::min(beste.wand, wandSekunden() - w0);
+    }
+    return beste;
+}
+
+int ersterDurchlauf(const fs::path& korpus, int laeufe) {
+    const Zeitpunkt jetzt = korpusJetzt(korpus);
+    const std::vector<datei> dateien = dateienVon(korpus, jetzt);
+    double bytes = 0;
+    for (const datei& d : dateien) bytes += static_cast<double>(d.groesse);
+    leseAlle(
+        dateien, [](std::string_view) {}, false);  // warms the page cache
+    const auto [rssVorher, _] = speicher();
+
+    std::size_t eintraege = 0;
+    double rss = 0, spitze = 0;
+    const zeiten scan = besteZeit(laeufe, [&](int i) {
+        Verbrauch v(ordnerVon(korpus));
+        v.Aktualisieren(jetzt);
+        if (i == 0) {
+            eintraege = v.Eintraege().size();
+            std::tie(rss, spitze) = speicher();
+        }
+    });
+    const zeiten lesen = besteZeit(laeufe, [&](int) {
+        leseAlle(
+            dateien, [](std::string_view) {}, false);
+    });
+    simdjson::dom::parser dom;
+    std::size_t gueltig = 0;
+    const zeiten domZeit = besteZeit(laeufe, [&](int) {
+        gueltig = 0;
+        leseAlle(dateien, [&](std::string_view z) {
+            simdjson::dom::element e;
+            gueltig +=
+                !dom.parse(reinterpret_cast<const std::uint8_t*>(z.data()), z.size(), false).get(e);
+        });
+    });
+    simdjson::ondemand::parser od;
+    std::int64_t summe = 0;
+    const zeiten odZeit = besteZeit(laeufe, [&](int) {
+        summe = 0;
+        leseAlle(dateien, [&](std::string_view z) {
+            simdjson::ondemand::document d;
+            if (od.iterate(z.data(), z.size(), z.size() + simdjson::SIMDJSON_PADDING).get(d))
+                return;
+            std::int64_t n;
+            if (!d["message"]["usage"]["output_tokens"].get_int64().get(n)) summe += n;
+        });
+    });
+
+    const auto gbs = [&](const zeiten& z) {
+        static char text[64];
+        std::snprintf(text, sizeof text, "%5.2f GB/s CPU (%5.2f GB/s wall)", bytes / z.cpu / 1e9,
+                      bytes / z.wand / 1e9);
+        return std::string(text);
+    };
+    std::printf("corpus: %zu files, %.1f MB, %zu entries, %zu valid lines (usage sum %lld)\n",
+                dateien.size(), bytes / 1e6, eintraege, gueltig, static_cast<long long>(summe));
+    std::printf("first scan:                                %s  best of %d; goal >= 1.0 GB/s\n",
+                gbs(scan).c_str(), laeufe);
+    std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
+    std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
+    std::printf("  baseline On-Demand usage sum, each line: %s\n", gbs(odZeit).c_str());
+    std::printf(
+        "resident after first scan: %.1f MiB, peak %.1f MiB (process before: %.1f MiB; "
+        "goal < 64 MiB)\n",
+        rss, spitze, rssVorher);
+    return 0;
+}
+
+int ruhigeRunde(const fs::path& korpus, int runden) {
+    const Zeitpunkt jetzt = korpusJetzt(korpus);
+    Verbrauch v(ordnerVon(korpus));
+    v.Aktualisieren(jetzt);
+    const std::vector<datei> dateien = dateienVon(korpus, jetzt);
+    const std::size_t eintraege = v.Eintraege().size();
+
+    double c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i) {
+        v.Aktualisieren(jetzt);
+        const Zusammenfassung s = v.Zusammenfassen(std::nullopt, jetzt);
+        if (s.Typ.empty()) return 1;
+    }
+    const double runde = (cpuSekunden() - c0) / runden;
+    c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i) v.Zusammenfassen(std::nullopt, jetzt);
+    const double summe = (cpuSekunden() - c0) / runden;
+
+    c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i)
+        for (const datei& d : dateien) {
+            struct stat st;
+            stat(d.pfad.c_str(), &st);
+        }
+    const double stats = (cpuSekunden() - c0) / runden;
+    c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i)
+        for (std::size_t k = 0; k < dateien.size(); ++k) {
+            struct stat st;
+            lstat("/", &st);
+        }
+    const double leer = (cpuSekunden() - c0) / runden;
+    struct satz {
+        Zeitpunkt zeit;
+        std::int64_t ein, aus, cs, cl;
+        std::uint32_t modell, projekt;
+    };
+    std::vector<satz> saetze(eintraege, satz{jetzt, 1, 2, 3, 4, 0, 0});
+    std::int64_t gesamt = 0;
+    c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i)
+        for (const satz& s : saetze) gesamt += s.ein + s.aus + s.cs + s.cl + (s.zeit > jetzt);
+    const double schleife = (cpuSekunden() - c0) / runden;
+
+    std::printf("corpus: %zu files, %zu entries (check %lld)\n", dateien.size(), eintraege,
+                static_cast<long long>(gesamt % 7));
+    std::printf("steady turn (scan with nothing new + summary): %6.3f ms CPU (goal <= 5 ms)\n",
+                runde * 1e3);
+    std::printf("  baseline stat() of every file:               %6.3f ms CPU\n", stats * 1e3);
+    std::printf(
+        "  baseline lstat(\"/\") once per file:          %6.3f ms CPU (system call floor)\n",
+        leer * 1e3);
+    std::printf("summary alone:                                 %6.3f ms CPU (goal <= 2 ms)\n",
+                summe * 1e3);
+    std::printf("  baseline loop adding up every entry:         %6.3f ms CPU\n", schleife * 1e3);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "quendrel-bench-ledger erster|ruhig <corpus> [runs]\n");
+        return 2;
+    }
+    const std::string modus = argv[1];
+    const int n = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 3);
+    if (modus == "ruhig") return ruhigeRunde(argv[2], n > 0 ? n : 200);
+    return 2;
+}
