@@ -12,7 +12,7 @@ build: setup
 	cmake --build --preset release
 
 run: build
-	build/release/app/quendrel-status
+	build/release/app/quendrel
 
 test: setup
 	cmake --preset release

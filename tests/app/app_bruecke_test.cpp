@@ -19,7 +19,9 @@ TEST(AppBruecke, DecodesTheAutostartArgument) {
     for (const auto& f : faelle) {
         const WahrheitsArgument a = leseWahrheitsArgument(f.argumente);
         EXPECT_EQ(!a.fehler, f.ok) << f.argumente;
-        if (f.ok) EXPECT_EQ(a.wert, f.wert) << f.argumente;
+        if (f.ok) {
+            EXPECT_EQ(a.wert, f.wert) << f.argumente;
+        }
     }
 }
 

@@ -159,8 +159,12 @@ TEST_F(AppTest, BridgeReachesOnlyThePublicOperationsWithCheckedArguments) {
     for (const auto& f : faelle) {
         const Ergebnis e = rufe(bruecke, f.name, f.argumente);
         EXPECT_EQ(e.ok, f.ok) << f.name << f.argumente << ": " << e.text;
-        if (f.ergebnis) EXPECT_EQ(e.text, f.ergebnis) << f.name << f.argumente;
-        if (!f.ok) EXPECT_FALSE(e.text.empty());
+        if (f.ergebnis) {
+            EXPECT_EQ(e.text, f.ergebnis) << f.name << f.argumente;
+        }
+        if (!f.ok) {
+            EXPECT_FALSE(e.text.empty());
+        }
         if (std::string_view(f.argumente) == "[true]") SetzeAutostart(false);
         EXPECT_FALSE(AutostartAktiv()) << "only successful calls change autostart";
     }
