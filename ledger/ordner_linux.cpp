@@ -57,8 +57,15 @@ void besucheDatei(int ordnerFd, const std::string& pfad, const char* n,
     besuche(pfad, dateiStand{st.st_size, dateiZeit(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)});
 }
 
+// An open folder, closed however the walk through it ends.
+struct offenerOrdner {
+    int fd;
+    ~offenerOrdner() { close(fd); }
+};
+
 // Walks the folder open as `fd` (closed on return) whose path is `pfad`.
 void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesucher& besuche) {
+    const offenerOrdner offen{fd};
     const std::vector<name> namen = liesNamen(fd);
     const std::size_t basis = pfad.size();
     for (const name& n : namen) {
@@ -74,7 +81,6 @@ void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesuch
         }
     }
     pfad.resize(basis);
-    close(fd);
 }
 
 }  // namespace

@@ -33,17 +33,16 @@ void besucheDatei(const fs::path& p, const dateiBesucher& besuche) {
 
 void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher& besuche) {
     std::error_code fehler;
-    std::vector<fs::directory_entry> eintraege;
+    std::vector<std::pair<std::string, fs::directory_entry>> eintraege;  // by name
     for (fs::directory_iterator it(ordner, fehler), ende; !fehler && it != ende;
          it.increment(fehler))
-        eintraege.push_back(*it);
-    std::sort(eintraege.begin(), eintraege.end(), [](const auto& a, const auto& b) {
-        return a.path().filename().string() < b.path().filename().string();
-    });
-    for (const auto& e : eintraege) {
+        eintraege.emplace_back(it->path().filename().string(), *it);
+    std::sort(eintraege.begin(), eintraege.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, e] : eintraege) {
         if (e.symlink_status(fehler).type() == fs::file_type::directory)
             laufe(e.path(), endung, besuche);
-        else if (endetMit(e.path().string(), endung))
+        else if (endetMit(name, endung))
             besucheDatei(e.path(), besuche);
     }
 }

@@ -128,12 +128,16 @@ void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
     std::lock_guard sperre(z->mu);
     const Zeitpunkt cutoff = jetzt - achtTage;
     std::int64_t neu = 0;
-    for (const auto& ordner : z->ordner) {
-        durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
-            if (stand.geaendert < cutoff) return;
-            if (stand.geaendert > z->letzteAenderung) z->letzteAenderung = stand.geaendert;
-            neu += leseDatei(pfad, stand.groesse, cutoff);
-        });
+    try {
+        for (const auto& ordner : z->ordner) {
+            durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
+                if (stand.geaendert < cutoff) return;
+                if (stand.geaendert > z->letzteAenderung) z->letzteAenderung = stand.geaendert;
+                neu += leseDatei(pfad, stand.groesse, cutoff);
+            });
+        }
+    } catch (const std::exception&) {
+        // Out of memory while walking: the rest waits for the next scan.
     }
     if (neu > 0) std::erase_if(z->eintraege, [&](const gespeichert& e) { return e.zeit < cutoff; });
 }

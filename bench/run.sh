@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs the ledger benchmarks of a build and prints every figure beside its baseline:
+#   bench/run.sh <build-dir>
+# The two corpora are made once and kept in $KORPUS (default <build-dir>/korpus; about 2 GB):
+# "gross", >= 1 GB in 2,000 files, for the first scan; "viele", 5,000 files with 200,000
+# answers, for the steady turn. Their times are relative to when they were made, so they stay
+# valid however old they get.
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 <build-dir>" >&2; exit 2; }
+bau=$(cd "$1" && pwd)
+korpus=${KORPUS:-$bau/korpus}
+erzeuge="$bau/bench/quendrel-korpus"
+messe="$bau/bench/quendrel-bench-ledger"
+
+[ -f "$korpus/gross/jetzt.txt" ] || "$erzeuge" "$korpus/gross" --mb 1000 --dateien 2000 --saat 1
+[ -f "$korpus/viele/jetzt.txt" ] ||
+  "$erzeuge" "$korpus/viele" --mb 1 --dateien 5000 --antworten 200000 --mager --saat 2
+
+echo "== first scan (fresh process, page cache warm)"
+"$messe" erster "$korpus/gross" 3
+echo "== steady turn and summary"
+"$messe" ruhig "$korpus/viele" 200
