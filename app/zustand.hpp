@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/version.hpp"
 #include "ledger/zusammenfassung.hpp"
 
 namespace quendrel {
-
-// The program's version, reported to the page and in the display hello.
-inline constexpr std::string_view programmVersion = "1.1.0";
 
 // "linux" or "windows": the platform the program was built for.
 std::string_view systemName();

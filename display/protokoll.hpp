@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/version.hpp"
 #include "ledger/zusammenfassung.hpp"
 
 namespace quendrel {
@@ -14,6 +15,12 @@ inline constexpr int displayBaud = 115200;
 
 // The greeting, byte for byte: the program's version under "begleiter", then LF.
 inline constexpr std::string_view halloZeile = "{\"typ\":\"hallo\",\"begleiter\":\"1.1.0\"}\n";
+inline constexpr std::string_view halloAnfang = "{\"typ\":\"hallo\",\"begleiter\":\"";
+static_assert(halloZeile.starts_with(halloAnfang) && halloZeile.ends_with("\"}\n") &&
+                  halloZeile.substr(halloAnfang.size(), programmVersion.size() + 3) ==
+                      halloZeile.substr(halloAnfang.size()) &&
+                  halloZeile.substr(halloAnfang.size(), programmVersion.size()) == programmVersion,
+              "the hello greets with the program's version");
 
 inline constexpr std::chrono::milliseconds handschlagFenster{4000};
 inline constexpr std::chrono::milliseconds halloAbstand{700};
