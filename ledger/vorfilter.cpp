@@ -66,7 +66,7 @@ unsigned schluesselSpuren(std::string_view z) {
         const bytes16 b0 = lade(p + i), b1 = lade(p + i + 1), b4 = lade(p + i + 4),
                       b6 = lade(p + i + 6);
         // Candidates: "c..." with a quote at +4, "u...." with a quote at +6 (any case), and
-        // \u..4 to \u..7 (where the escapes of ASCII letters are; \u001b and the like are not).
+        // \u00 followed by 4 to 7 (the escapes of ASCII letters; \u001b and the like are not).
         const bytes16 kandidat =
             ((b0 == '"') & (((b1 == 'c') & (b4 == '"')) | (((b1 | 0x20) == 'u') & (b6 == '"')))) |
             ((b0 == '\\') & (b1 == 'u') & ((b4 & 0xFC) == '4'));
