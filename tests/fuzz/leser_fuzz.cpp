@@ -25,6 +25,11 @@ fs::path ordner(bool ganz) {
         fs::create_directory(wurzel / "teile");
         return wurzel;
     }();
+    static const bool aufraeumen = std::atexit([] {
+                                       std::error_code fehler;
+                                       fs::remove_all(ordner(true).parent_path(), fehler);
+                                   }) == 0;
+    (void)aufraeumen;
     return p / (ganz ? "ganz" : "teile");
 }
 
