@@ -5,30 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/zeitzone.hpp"
+
 namespace quendrel {
 namespace {
 
 using namespace std::chrono;
 
-// Sets TZ for the test's lifetime so local-time cases are reproducible.
-class Zeitzone {
-public:
-    explicit Zeitzone(const char* tz) {
-        if (const char* alt = std::getenv("TZ")) alt_ = alt;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zeitzone() {
-        if (alt_.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", alt_.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string alt_;
-};
+using test::Zeitzone;
 
 Zeitpunkt utc(int j, int mo, int t, int h = 0, int mi = 0, int s = 0) {
     return Zeitpunkt{sys_days{year{j} / mo / t}} + hours{h} + minutes{mi} + seconds{s};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/zeit.hpp"
+#include "tests/zeitzone.hpp"
 
 namespace quendrel::test {
 
@@ -98,28 +99,6 @@ struct antwort {
         if (!zeit.empty()) s += ",\"timestamp\":\"" + zeit + "\"";
         return s + "}\n";
     }
-};
-
-// Sets TZ for the object's lifetime, so local calendar days are reproducible.
-class zeitzone {
-public:
-    explicit zeitzone(const char* tz) {
-        if (const char* alt = std::getenv("TZ")) alt_ = alt;
-        hatteAlt_ = std::getenv("TZ") != nullptr;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~zeitzone() {
-        if (hatteAlt_)
-            setenv("TZ", alt_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string alt_;
-    bool hatteAlt_ = false;
 };
 
 }  // namespace quendrel::test

@@ -23,7 +23,7 @@ antwort tokens(std::int64_t ein) {
 // summary is taken in Berlin time.
 class Summe : public ::testing::Test {
 protected:
-    zeitzone tz{"Europe/Berlin"};
+    Zeitzone tz{"Europe/Berlin"};
     tempOrdner tmp;
     Verbrauch v{{tmp.pfad()}};
     std::map<std::string, fs::path> dateien;  // per cwd
@@ -61,7 +61,7 @@ TEST_F(Summe, UtcStampLateInTheEveningCountsForTheNextLocalDay) {
 }
 
 TEST(SummeSommerzeit, EveryEntryLandsOnItsOwnDayInDaylightSavingWeeks) {
-    zeitzone tz{"Europe/Berlin"};
+    Zeitzone tz{"Europe/Berlin"};
     const struct {
         Zeitpunkt jetzt;
         std::vector<std::string> tagnamen;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/zeit.hpp"
+#include "tests/zeitzone.hpp"
 
 namespace quendrel::test {
 
@@ -92,27 +93,6 @@ public:
 
 private:
     fs::path alt_;
-};
-
-class Zeitzone {
-public:
-    explicit Zeitzone(const char* tz) {
-        if (const char* alt = std::getenv("TZ")) alt_ = alt;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zeitzone() {
-        if (alt_)
-            setenv("TZ", alt_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    Zeitzone(const Zeitzone&) = delete;
-    Zeitzone& operator=(const Zeitzone&) = delete;
-
-private:
-    std::optional<std::string> alt_;
 };
 
 inline Zeitpunkt utc(int j, int mo, int t, int h = 0, int mi = 0, int s = 0) {
