@@ -10,18 +10,8 @@ namespace quendrel {
 
 namespace {
 
-struct Operation {
-    std::string_view name;
-    std::size_t parameter;
-};
-
-constexpr Operation operationen[] = {
-    {"Zustand", 0}, {"SetzeAutostart", 1}, {"Anmelden", 0}, {"FensterAusblenden", 0}};
-
-const Operation* findeOperation(std::string_view name) {
-    for (const Operation& op : operationen)
-        if (op.name == name) return &op;
-    return nullptr;
+Ergebnis fehler(std::string text) {
+    return Ergebnis{false, std::move(text)};
 }
 
 // The arguments as a parsed JSON array, or none when the text is no array.
@@ -32,16 +22,9 @@ std::optional<simdjson::dom::array> leseArray(simdjson::dom::parser& parser,
     return array;
 }
 
-Ergebnis fehler(std::string text) {
-    return Ergebnis{false, std::move(text)};
-}
-
-}  // namespace
-
-std::optional<std::string> pruefeAnzahl(std::string_view name, std::string_view argumenteJson,
+std::optional<std::string> anzahlFehler(std::string_view name,
+                                        std::optional<simdjson::dom::array> array,
                                         std::size_t erwartet) {
-    simdjson::dom::parser parser;
-    const auto array = leseArray(parser, argumenteJson);
     if (!array) return "Argumente von " + std::string(name) + " sind keine JSON-Liste";
     if (array->size() != erwartet)
         return std::string(name) + " erwartet " + std::to_string(erwartet) +
@@ -49,16 +32,65 @@ std::optional<std::string> pruefeAnzahl(std::string_view name, std::string_view 
     return std::nullopt;
 }
 
-WahrheitsArgument leseWahrheitsArgument(std::string_view argumenteJson) {
-    if (auto falsch = pruefeAnzahl("SetzeAutostart", argumenteJson, 1))
-        return {false, std::move(falsch)};
-    simdjson::dom::parser parser;
-    const simdjson::dom::element wert = leseArray(parser, argumenteJson)->at(0).value();
+WahrheitsArgument leseWahrheit(simdjson::dom::element wert) {
     if (wert.is_null()) return {false, std::nullopt};
     bool an = false;
     if (wert.get_bool().get(an))
         return {false, "Argument von SetzeAutostart ist kein Wahrheitswert"};
     return {an, std::nullopt};
+}
+
+// The page's operations: each checks its decoded arguments, runs, and encodes its result.
+struct Operation {
+    std::string_view name;
+    std::size_t parameter;
+    Ergebnis (*ausfuehren)(App& app, simdjson::dom::array argumente);
+};
+
+constexpr Operation operationen[] = {
+    {"Zustand", 0,
+     [](App& app, simdjson::dom::array) {
+         std::optional<std::string> text = alsJson(app.Zustand());
+         if (!text) return fehler("Der Zustand hat keine JSON-Form");
+         return Ergebnis{true, std::move(*text)};
+     }},
+    {"SetzeAutostart", 1,
+     [](App& app, simdjson::dom::array argumente) {
+         const WahrheitsArgument an = leseWahrheit(argumente.at(0).value());
+         if (an.fehler) return fehler(*an.fehler);
+         return Ergebnis{true, app.SetzeAutostart(an.wert) ? "true" : "false"};
+     }},
+    {"Anmelden", 0,
+     [](App& app, simdjson::dom::array) {
+         app.Anmelden();
+         return Ergebnis{true, "null"};
+     }},
+    {"FensterAusblenden", 0,
+     [](App& app, simdjson::dom::array) {
+         app.FensterAusblenden();
+         return Ergebnis{true, "null"};
+     }},
+};
+
+const Operation* findeOperation(std::string_view name) {
+    for (const Operation& op : operationen)
+        if (op.name == name) return &op;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> pruefeAnzahl(std::string_view name, std::string_view argumenteJson,
+                                        std::size_t erwartet) {
+    simdjson::dom::parser parser;
+    return anzahlFehler(name, leseArray(parser, argumenteJson), erwartet);
+}
+
+WahrheitsArgument leseWahrheitsArgument(std::string_view argumenteJson) {
+    simdjson::dom::parser parser;
+    const auto array = leseArray(parser, argumenteJson);
+    if (auto falsch = anzahlFehler("SetzeAutostart", array, 1)) return {false, std::move(falsch)};
+    return leseWahrheit(array->at(0).value());
 }
 
 AppBruecke::~AppBruecke() {
@@ -83,22 +115,10 @@ void AppBruecke::Aufrufen(std::string name, std::string argumenteJson, Antwort f
 Ergebnis AppBruecke::ausfuehren(const std::string& name, const std::string& argumenteJson) {
     const Operation* op = findeOperation(name);
     if (!op) return fehler("Unbekannte Operation: " + name);
-    if (name == "SetzeAutostart") {
-        const WahrheitsArgument argument = leseWahrheitsArgument(argumenteJson);
-        if (argument.fehler) return fehler(*argument.fehler);
-        return Ergebnis{true, app_.SetzeAutostart(argument.wert) ? "true" : "false"};
-    }
-    if (auto falsch = pruefeAnzahl(name, argumenteJson, op->parameter)) return fehler(*falsch);
-    if (name == "Zustand") {
-        std::optional<std::string> text = alsJson(app_.Zustand());
-        if (!text) return fehler("Der Zustand hat keine JSON-Form");
-        return Ergebnis{true, std::move(*text)};
-    }
-    if (name == "Anmelden")
-        app_.Anmelden();
-    else
-        app_.FensterAusblenden();
-    return Ergebnis{true, "null"};
+    simdjson::dom::parser parser;
+    const auto argumente = leseArray(parser, argumenteJson);
+    if (auto falsch = anzahlFehler(name, argumente, op->parameter)) return fehler(*falsch);
+    return op->ausfuehren(app_, *argumente);
 }
 
 }  // namespace quendrel
