@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
 
     if (const auto fehler = fensterAusfuehren(einstellungen))
         std::fprintf(stderr, "Fehler: %s\n", fehler->c_str());
+    // A second launch has handed over by now, but its refresh may be running the tool: end
+    // that run and remove its folder, so nothing of this process outlives it.
+    limits.beenden();
     std::fflush(stderr);
     std::fflush(stdout);
     // The loop and the workers are still running: end the process without tearing down

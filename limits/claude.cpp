@@ -26,8 +26,9 @@ void claudeUmgebung(Lauf& lauf) {
 }
 
 Lauf claudeLauf(const std::string& programm, std::vector<std::string> argumente, std::string ordner,
-                std::chrono::milliseconds frist) {
-    Lauf lauf{programm, std::move(argumente), std::move(ordner), eigeneUmgebung(), frist, {}};
+                std::chrono::milliseconds frist, std::stop_token halt) {
+    Lauf lauf{programm, std::move(argumente), std::move(ordner), eigeneUmgebung(), frist,
+              {},       std::move(halt)};
     claudeUmgebung(lauf);
     return lauf;
 }
@@ -47,8 +48,8 @@ anmeldeAntwort leseAnmeldeAntwort(std::string_view ausgabe) {
 }
 
 anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ordner,
-                             std::chrono::milliseconds frist) {
-    Lauf lauf = claudeLauf(programm, {"auth", "status", "--json"}, ordner, frist);
+                             std::chrono::milliseconds frist, std::stop_token halt) {
+    Lauf lauf = claudeLauf(programm, {"auth", "status", "--json"}, ordner, frist, std::move(halt));
     std::string ausgabe;
     lauf.ausgabe = [&ausgabe](std::string_view stueck) { ausgabe.append(stueck); };
     // Exit status and time-out do not matter: whatever the tool wrote is read.
@@ -58,19 +59,20 @@ anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ord
 
 std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std::string& ordner,
                                           std::chrono::milliseconds frist,
-                                          std::function<Zeitpunkt()> uhr) {
+                                          std::function<Zeitpunkt()> uhr, std::stop_token halt) {
     Lauf lauf = claudeLauf(
         programm,
         {"-p", "/usage", "--output-format", "stream-json", "--verbose", "--no-session-persistence"},
-        ordner, frist);
+        ordner, frist, std::move(halt));
     nutzungsLeser leser(std::move(uhr));
     lauf.ausgabe = [&leser](std::string_view stueck) { leser.hinzufuegen(stueck); };
     fuehreAus(lauf);
     return leser.ergebnis();
 }
 
-void anmeldungLaufen(const std::string& programm, std::chrono::milliseconds frist) {
-    fuehreAus(claudeLauf(programm, {"auth", "login", "--claudeai"}, {}, frist));
+void anmeldungLaufen(const std::string& programm, std::chrono::milliseconds frist,
+                     std::stop_token halt) {
+    fuehreAus(claudeLauf(programm, {"auth", "login", "--claudeai"}, {}, frist, std::move(halt)));
 }
 
 }  // namespace quendrel

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,9 @@ struct anmeldeAntwort {
 };
 
 // A run of `programm` in `ordner` with this process's environment and the configuration
-// override applied.
+// override applied. A stop request on `halt` ends it at once.
 Lauf claudeLauf(const std::string& programm, std::vector<std::string> argumente, std::string ordner,
-                std::chrono::milliseconds frist);
+                std::chrono::milliseconds frist, std::stop_token halt = {});
 
 // When QUENDREL_TEST_CONFIG is set and not empty, the run sees CLAUDE_CONFIG_DIR with its
 // value instead of any inherited one.
@@ -37,15 +38,18 @@ anmeldeAntwort leseAnmeldeAntwort(std::string_view ausgabe);
 
 // "auth status --json"; -1 when the run or its answer fails.
 anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ordner,
-                             std::chrono::milliseconds frist = std::chrono::seconds{20});
+                             std::chrono::milliseconds frist = std::chrono::seconds{20},
+                             std::stop_token halt = {});
 
 // "-p /usage …": none when the run gave no output at all, else the chosen readings (possibly
 // empty), also from a run that failed or timed out. `uhr` is the wall clock for the report.
 std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std::string& ordner,
                                           std::chrono::milliseconds frist,
-                                          std::function<Zeitpunkt()> uhr);
+                                          std::function<Zeitpunkt()> uhr,
+                                          std::stop_token halt = {});
 
 // "auth login --claudeai" in our own working folder; returns when it ends or is killed.
-void anmeldungLaufen(const std::string& programm, std::chrono::milliseconds frist);
+void anmeldungLaufen(const std::string& programm, std::chrono::milliseconds frist,
+                     std::stop_token halt = {});
 
 }  // namespace quendrel

@@ -31,15 +31,24 @@ Limits::Limits(LimitsEinstellungen e) : einstellungen(std::move(e)) {
 }
 
 Limits::~Limits() {
+    beenden();
+}
+
+void Limits::beenden() {
+    std::jthread anmeldung;  // requested to stop and joined when this ends, outside the lock
+    {
+        std::lock_guard lock(mu);
+        beendet = true;
+        anmeldung = std::move(anmeldeAufgabe);
+    }
     arbeiter.request_stop();
     weckruf.schliessen();
     if (arbeiter.joinable()) arbeiter.join();
-    if (anmeldeAufgabe.joinable()) anmeldeAufgabe.join();
 }
 
 void Limits::arbeiten(std::stop_token halt) {
     while (!halt.stop_requested()) {
-        abfragen();
+        abfragen(halt);
         Signal signal;
         if (weckruf.warten(signal, einstellungen.Pause) == Entnahme::Geschlossen) return;
     }
@@ -47,6 +56,7 @@ void Limits::arbeiten(std::stop_token halt) {
 
 std::string Limits::programmFinden() {
     std::lock_guard lock(mu);
+    if (beendet) return {};
     // Discovery under the lock: rare (only while no tool is known) and keeps two
     // discoveries from racing.
     if (programm.empty()) programm = einstellungen.Finden();
@@ -54,8 +64,10 @@ std::string Limits::programmFinden() {
 }
 
 // True when the tool says nobody is logged in: then there is nothing to ask about usage.
-bool Limits::statusAbfragen(const std::string& pfad, const std::string& ordner) {
-    const anmeldeAntwort antwort = anmeldeStatus(pfad, ordner, einstellungen.StatusFrist);
+bool Limits::statusAbfragen(const std::string& pfad, const std::string& ordner,
+                            std::stop_token halt) {
+    const anmeldeAntwort antwort =
+        anmeldeStatus(pfad, ordner, einstellungen.StatusFrist, std::move(halt));
     std::lock_guard lock(mu);
     if (antwort.stand == 0 || antwort.stand == 1) {
         angemeldet = antwort.stand;
@@ -65,14 +77,14 @@ bool Limits::statusAbfragen(const std::string& pfad, const std::string& ordner) 
     return antwort.stand == 0;
 }
 
-void Limits::abfragen() {
+void Limits::abfragen(std::stop_token halt) {
     const std::string pfad = programmFinden();
-    if (pfad.empty()) return;
+    if (pfad.empty() || halt.stop_requested()) return;
     const tempOrdner ordner;
-    if (statusAbfragen(pfad, ordner.pfad)) return;
+    if (statusAbfragen(pfad, ordner.pfad, halt)) return;
 
     auto neu =
-        nutzungAbfragen(pfad, ordner.pfad, einstellungen.NutzungFrist, einstellungen.Wanduhr);
+        nutzungAbfragen(pfad, ordner.pfad, einstellungen.NutzungFrist, einstellungen.Wanduhr, halt);
     // No readings keep the previous ones until `Werte` finds them too old.
     if (!neu || neu->empty()) return;
     std::lock_guard lock(mu);
@@ -107,15 +119,16 @@ std::string Limits::Programm() {
 void Limits::Anmelden() {
     std::jthread frueher;  // an earlier, ended login task; joined once the lock is released
     std::lock_guard lock(mu);
-    if (programm.empty() || anmeldung) return;
+    if (programm.empty() || anmeldung || beendet) return;
     anmeldung = true;
     frueher = std::move(anmeldeAufgabe);
-    anmeldeAufgabe = std::jthread([this, pfad = programm] { anmelden(pfad); });
+    anmeldeAufgabe =
+        std::jthread([this, pfad = programm](std::stop_token halt) { anmelden(pfad, halt); });
 }
 
-void Limits::anmelden(const std::string& pfad) {
+void Limits::anmelden(const std::string& pfad, std::stop_token halt) {
     // However the run ends, the state is asked again at once.
-    anmeldungLaufen(pfad, einstellungen.AnmeldeFrist);
+    anmeldungLaufen(pfad, einstellungen.AnmeldeFrist, std::move(halt));
     {
         std::lock_guard lock(mu);
         anmeldung = false;

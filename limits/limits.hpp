@@ -49,7 +49,7 @@ public:
     // Looks for the tool on the calling thread, then starts the refresh worker (if asked)
     // without waiting for its first refresh.
     explicit Limits(LimitsEinstellungen einstellungen = {});
-    // Stops the worker; waits for a refresh or login run in progress to end.
+    // Ends as `beenden` does.
     ~Limits();
     Limits(const Limits&) = delete;
     Limits& operator=(const Limits&) = delete;
@@ -64,14 +64,20 @@ public:
     void Anmelden();
 
     // One refresh: status query, then usage query. Runs the tool, so it takes up to the two
-    // time-outs; the worker calls it, and so may a caller that runs without the worker.
-    void abfragen();
+    // time-outs; the worker calls it, and so may a caller that runs without the worker. A
+    // stop request on `halt` ends the tool run in progress at once.
+    void abfragen(std::stop_token halt = {});
+
+    // For a process about to end: stops the worker and the login task, kills the tool runs
+    // in progress (their temporary folder goes too) and waits for that. Nothing starts
+    // afterwards; the state stays readable.
+    void beenden();
 
 private:
     void arbeiten(std::stop_token halt);
-    void anmelden(const std::string& pfad);
-    std::string programmFinden();
-    bool statusAbfragen(const std::string& pfad, const std::string& ordner);
+    void anmelden(const std::string& pfad, std::stop_token halt);
+    std::string programmFinden();  // empty once ended
+    bool statusAbfragen(const std::string& pfad, const std::string& ordner, std::stop_token halt);
 
     const LimitsEinstellungen einstellungen;
 
@@ -82,6 +88,7 @@ private:
     std::int64_t angemeldet = -1;
     std::string abo;
     bool anmeldung = false;
+    bool beendet = false;
     std::jthread anmeldeAufgabe;  // replaced under mu, only once the earlier task has ended
 
     Warteschlange<Signal> weckruf{1};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,15 @@ struct Lauf {
     // Receives standard output in pieces as it arrives, on the calling thread. Without it
     // the output is discarded.
     std::function<void(std::string_view)> ausgabe;
+    // A stop request ends the run at once, as a time-out does, and keeps it from starting:
+    // nothing the program started outlives the object that asked for it.
+    std::stop_token halt;
 };
 
 struct LaufErgebnis {
     bool gestartet = false;   // false: the program could not be started at all
-    bool abgelaufen = false;  // the time-out passed; the program and all it started were killed
+    bool abgelaufen = false;  // the time-out passed or a stop was requested; the program and
+                              // all it started were killed
 };
 
 // Runs and waits until the program ends or the time-out passes. The program gets a process

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -129,18 +130,21 @@ void leseRest(int fd, const std::function<void(std::string_view)>& ausgabe) {
     if (gelesen > 0) ausgabe(std::string_view(rest.data(), gelesen));
 }
 
-// Passes output on until the child ends (true) or the deadline passes (false).
-bool begleite(pid_t pid, int prozessFd, deskriptor& rohr, steady_clock::time_point ende,
+// Passes output on until the child ends (true), or the deadline passes or a stop is requested
+// (false). `weckFd` becomes readable when the stop is requested.
+bool begleite(pid_t pid, int prozessFd, int weckFd, deskriptor& rohr, steady_clock::time_point ende,
               const Lauf& lauf) {
     for (;;) {
         if (beendet(pid)) return true;
+        if (lauf.halt.stop_requested()) return false;
         const auto rest = duration_cast<milliseconds>(ende - steady_clock::now());
         if (rest.count() <= 0) return false;
         // Without a pidfd the end is noticed by looking again every few milliseconds.
         const auto warten = prozessFd >= 0 ? rest : std::min(rest, milliseconds{20});
-        pollfd fds[2];
+        pollfd fds[3];
         nfds_t n = 0;
         if (prozessFd >= 0) fds[n++] = pollfd{prozessFd, POLLIN, 0};
+        if (weckFd >= 0) fds[n++] = pollfd{weckFd, POLLIN, 0};
         const int rohrIndex = rohr.get() >= 0 ? static_cast<int>(n) : -1;
         if (rohrIndex >= 0) fds[n++] = pollfd{rohr.get(), POLLIN, 0};
         const int r =
@@ -161,6 +165,7 @@ void ernte(pid_t pid) {
 }  // namespace
 
 LaufErgebnis fuehreAus(const Lauf& lauf) {
+    if (lauf.halt.stop_requested()) return {};
     int enden[2] = {-1, -1};
     if (lauf.ausgabe && pipe2(enden, O_CLOEXEC) != 0) return {};
     deskriptor lesen(enden[0]), schreiben(enden[1]);
@@ -174,7 +179,12 @@ LaufErgebnis fuehreAus(const Lauf& lauf) {
 
     // Through syscall(): glibc 2.36 declares pidfd_open without C linkage for C++.
     deskriptor prozess(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
-    const bool fertig = begleite(pid, prozess.get(), lesen, ende, lauf);
+    deskriptor wecker(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    const std::stop_callback beiHalt(lauf.halt, [&wecker] {
+        const std::uint64_t eins = 1;
+        [[maybe_unused]] const auto n = ::write(wecker.get(), &eins, sizeof eins);
+    });
+    const bool fertig = begleite(pid, prozess.get(), wecker.get(), lesen, ende, lauf);
     // The leader is not yet reaped, so the group id still names its group.
     if (!fertig) ::kill(-pid, SIGKILL);
     if (lesen.get() >= 0) leseRest(lesen.get(), lauf.ausgabe);

@@ -335,6 +335,25 @@ TEST_F(LimitsArbeiter, LoginTimeOutEndsTheLoginLikeASuccess) {
     EXPECT_FALSE(limits.Anmeldung().anmeldung);
 }
 
+// A process about to end (a second launch handing over) must leave no tool run behind.
+TEST_F(LimitsArbeiter, EndingKillsTheRunsInProgressAndRemovesTheirFolder) {
+    test::schreibe(bin / "nutzung.sh", "sleep 300\n");
+    test::schreibe(bin / "anmelden.sh", "sleep 300\n");
+    Limits limits(mitArbeiter());
+    limits.Anmelden();
+    ASSERT_TRUE(
+        test::warteBis([&] { return anzahl(nutzungAufruf) == 1 && anzahl(anmeldeAufruf) == 1; }));
+    EXPECT_FALSE(fs::is_empty(tmp));
+
+    limits.beenden();
+    EXPECT_TRUE(fs::is_empty(tmp));
+    EXPECT_FALSE(limits.Anmeldung().anmeldung);
+    limits.Anmelden();
+    limits.abfragen();
+    EXPECT_EQ(anzahl(anmeldeAufruf), 1u);
+    EXPECT_EQ(anzahl(statusAufruf), 1u);
+}
+
 TEST_F(LimitsArbeiter, WakeUpDuringARefreshStartsTheNextRightAfter) {
     // The first usage run waits until the login has ended and its wake-up is pending.
     test::schreibe(bin / "nutzung.sh",

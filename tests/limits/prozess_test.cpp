@@ -118,6 +118,33 @@ TEST(FuehreAus, TimeOutKillsTheProgramAndEverythingItStarted) {
     }
 }
 
+TEST(FuehreAus, StopRequestEndsTheRunAndEverythingItStartedAtOnce) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    test::Arbeitsplatz platz;
+    test::skript(platz.pfad / "haengt", "sleep 300 & echo $!\nwait\n");
+    std::stop_source halt;
+    Lauf lauf{(platz.pfad / "haengt").string(), {}, {}, {}, 300s, {}, halt.get_token()};
+    std::string ausgabe;
+    lauf.ausgabe = [&](std::string_view s) {
+        ausgabe.append(s);
+        if (ausgabe.ends_with('\n')) halt.request_stop();
+    };
+    const LaufErgebnis e = fuehreAus(lauf);
+    EXPECT_TRUE(e.gestartet);
+    EXPECT_TRUE(e.abgelaufen);
+    const pid_t kind = std::atoi(ausgabe.c_str());
+    ASSERT_GT(kind, 0);
+    int status = 0;
+    ASSERT_EQ(geerntet(kind, status), kind) << "still running: " << kind;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    // Once stopped, nothing starts.
+    const Ausgang danach =
+        laufe(Lauf{(platz.pfad / "haengt").string(), {}, {}, {}, 300s, {}, halt.get_token()});
+    EXPECT_FALSE(danach.ergebnis.gestartet);
+    EXPECT_EQ(danach.ausgabe, "");
+}
+
 TEST(FuehreAus, EndsWithTheProgramEvenWhenAChildKeepsItsOutputOpen) {
     test::Arbeitsplatz platz;
     test::skript(platz.pfad / "verlaesst", "sleep 60 & echo $!\nhead -c 200000 /dev/zero\n");

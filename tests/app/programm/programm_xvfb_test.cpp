@@ -307,10 +307,9 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
 }
 
 // The claude run a second launch starts before it hands over lies in a process group of its
-// own, and only the launch enforces its time-out. Disabled while the program leaves such a
-// run behind when the launch ends: a tool that hangs then stays for good, and the run's
-// working folder is never removed.
-TEST_F(ProgrammTest, DISABLED_ZweiterStartLaesstKeinenHaengendenClaudeLaufZurueck) {
+// own, and only the launch enforces its time-out: it must end that run and remove the run's
+// working folder before it ends, or a hanging tool would stay for good.
+TEST_F(ProgrammTest, ZweiterStartLaesstKeinenHaengendenClaudeLaufZurueck) {
     heim.setzeClaude("exec sleep 600");
     Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"});
