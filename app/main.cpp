@@ -2,25 +2,15 @@
 // window shell until the process ends.
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "app/app.hpp"
 #include "app/app_bruecke.hpp"
 #include "app/fenster.hpp"
+#include "app/schalter.hpp"
 #include "app/seite.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
-
-namespace {
-
-bool startVersteckt(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--hintergrund") return true;
-    return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace quendrel;
@@ -32,7 +22,7 @@ int main(int argc, char** argv) {
     auto* bruecke = new AppBruecke(*app);
 
     FensterEinstellungen einstellungen;
-    einstellungen.versteckt = startVersteckt(argc, argv);
+    einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");
     einstellungen.seite = eingebetteteSeite();
     einstellungen.anwendungsId = "de.quendrel.Quendrel";
     einstellungen.bruecke = bruecke;
