@@ -15,6 +15,7 @@
 #include "limits/limits.hpp"
 #include "tests/app/falsches_display.hpp"
 #include "tests/app/temp_heim.hpp"
+#include "tests/warten.hpp"
 
 namespace quendrel {
 namespace {
@@ -108,8 +109,7 @@ TEST_F(AppTest, LoopPicksUpAppendedLinesAndStartupDoesTheFirstStart) {
     EXPECT_TRUE(AutostartAktiv());
 
     const auto warteAufHeute = [&](std::int64_t erwartet) {
-        for (int i = 0; i < 2000 && app.Zustand().zusammenfassung.Heute != erwartet; ++i)
-            std::this_thread::sleep_for(5ms);
+        test::warteBis([&] { return app.Zustand().zusammenfassung.Heute == erwartet; });
         return app.Zustand().zusammenfassung.Heute;
     };
     EXPECT_EQ(warteAufHeute(40), 40);

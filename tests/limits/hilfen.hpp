@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/zeit.hpp"
+#include "tests/warten.hpp"
 #include "tests/zeitzone.hpp"
 
 namespace quendrel::test {
@@ -102,14 +103,5 @@ inline Zeitpunkt utc(int j, int mo, int t, int h = 0, int mi = 0, int s = 0) {
 
 // Waits until the condition holds, looking every few milliseconds; false when it still
 // does not after `hoechstens`, which is only reached when something is broken.
-inline bool warteBis(const std::function<bool()>& bedingung,
-                     std::chrono::seconds hoechstens = std::chrono::seconds{20}) {
-    const auto ende = std::chrono::steady_clock::now() + hoechstens;
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() > ende) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds{10});
-    }
-    return true;
-}
 
 }  // namespace quendrel::test

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kindprozess.hpp"
+#include "tests/warten.hpp"
 #include "unter_xvfb.hpp"
 #include "x11_blick.hpp"
 
@@ -52,12 +53,7 @@ bool istGeladen(const std::string& zeile) {
 }
 
 bool warteBis(const std::function<bool()>& bedingung, std::chrono::milliseconds f = frist) {
-    const auto ende = std::chrono::steady_clock::now() + f;
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() >= ende) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return test::warteBis(bedingung, f);
 }
 
 // The web content processes below `vorfahr`, found through /proc.

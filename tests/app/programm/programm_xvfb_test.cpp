@@ -27,6 +27,7 @@
 #include "markierte_prozesse.hpp"
 #include "oeffnungen.hpp"
 #include "testheim.hpp"
+#include "tests/warten.hpp"
 #include "unter_xvfb.hpp"
 #include "x11_blick.hpp"
 
@@ -43,12 +44,7 @@ constexpr const char* referenzTitel = "Referenz";
 constexpr int fensterBreite = 440;
 
 bool warteBis(const std::function<bool()>& bedingung, std::chrono::milliseconds f = frist) {
-    const auto ende = std::chrono::steady_clock::now() + f;
-    while (!bedingung()) {
-        if (std::chrono::steady_clock::now() >= ende) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
+    return test::warteBis(bedingung, f);
 }
 
 std::string lies(const fs::path& datei) {
