@@ -1,6 +1,6 @@
 # The two commands for a newcomer: `make run` and `make test`. Both install what is missing
 # first, so they work on a fresh Debian 12 machine; `make run` only what the program needs.
-.PHONY: run test setup setup-test build windows fuzz bench
+.PHONY: run test setup setup-test build install deb windows fuzz bench
 
 FUZZ_SECONDS ?= 60
 
@@ -25,10 +25,21 @@ windows: setup-test
 run: build
 	build/programm/app/quendrel
 
+# For the signed-in user alone, no root: ~/.local/bin, the desktop entry and the icons.
+install: build
+	cmake --install build/programm --prefix $(HOME)/.local
+
+# A Debian package in dist/, installed with `apt install ./dist/quendrel_<version>_amd64.deb`.
+deb: build
+	tools/einrichten.sh deb
+	cd build/programm && cpack
+
 test: setup-test
 	cmake --preset release
 	cmake --build --preset release
 	ctest --preset release
+	$(MAKE) --no-print-directory deb
+	tests/paket/deb_pruefen.sh
 	$(MAKE) --no-print-directory windows
 	tools/windows/tests.sh
 	cmake --preset debug-asan

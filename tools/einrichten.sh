@@ -3,13 +3,14 @@
 # nothing. `run`: what building and running the program needs. `test`: that and every tool
 # the tests use (Xvfb, Chromium and the page tests' node modules, the sanitizers' runtime,
 # GoogleTest, Google Benchmark, and the Windows cross-build with Wine and NSIS).
-# Usage: tools/einrichten.sh run|test
+# `deb`: what building the Debian package adds.
+# Usage: tools/einrichten.sh run|deb|test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 zum_laufen=(
   g++ make cmake ninja-build pkg-config
-  libsimdjson-dev libre2-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
+  libsimdjson-dev libre2-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
 )
 zum_testen=(
   clang libclang-rt-14-dev libx11-dev libxtst-dev
@@ -18,10 +19,13 @@ zum_testen=(
   g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 icoutils nsis
 )
 
+zum_verpacken=(dpkg-dev file)
+
 case "${1:-}" in
   run) pakete=("${zum_laufen[@]}") ;;
-  test) pakete=("${zum_laufen[@]}" "${zum_testen[@]}") ;;
-  *) echo "Aufruf: $0 run|test" >&2; exit 2 ;;
+  deb) pakete=("${zum_laufen[@]}" "${zum_verpacken[@]}") ;;
+  test) pakete=("${zum_laufen[@]}" "${zum_testen[@]}" "${zum_verpacken[@]}") ;;
+  *) echo "Aufruf: $0 run|deb|test" >&2; exit 2 ;;
 esac
 
 als_root=()
