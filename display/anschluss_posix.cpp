@@ -80,6 +80,11 @@ public:
         return {fertig, false};
     }
 
+    void VerwirfAusgabe() override {
+        std::lock_guard lock(mu_);
+        if (fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+    }
+
     void Schliessen() override {
         std::lock_guard lock(mu_);
         if (fd_ < 0) return;
@@ -110,7 +115,7 @@ private:
     int fd_;
     const int weckLesen_;
     const int weckSchreiben_;
-    std::atomic<int> leseFristMs_{0};
+    std::atomic<int> leseFristMs_{-1};  // poll's "no time-out" until one is set
 };
 
 bool geschwindigkeit(int baud, speed_t& ziel) {

@@ -69,6 +69,11 @@ public:
         return {fertig, false};
     }
 
+    void VerwirfAusgabe() override {
+        std::lock_guard lock(mu_);
+        if (offen_) PurgeComm(port_, PURGE_TXABORT | PURGE_TXCLEAR);
+    }
+
     void Schliessen() override {
         std::unique_lock lock(mu_);
         if (!offen_) return;
@@ -121,8 +126,8 @@ private:
     std::mutex mu_;
     std::condition_variable ruhig_;
     bool offen_ = true;
-    int laufend_ = 0;  // transfers started and not yet ended
-    std::atomic<DWORD> leseFristMs_{0};
+    int laufend_ = 0;                           // transfers started and not yet ended
+    std::atomic<DWORD> leseFristMs_{INFINITE};  // until a read time-out is set
 };
 
 // 8N1 without flow control, DTR and RTS on, every byte passed as it came, and a line error

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/zeit.hpp"
+#include "display/schonung.hpp"
 #include "display/seriell.hpp"
 #include "display/uhr.hpp"
 #include "display/zeilen.hpp"
@@ -22,9 +24,18 @@ struct DisplayStatus {
     std::string firmware;
 };
 
+// A port worth greeting. A bridge port belongs to a maker of USB-serial bridge chips, whose
+// chips serve many boards besides the display.
+struct Kandidat {
+    std::string name;
+    bool bruecke = false;
+};
+
 // The candidate ports in trial order: USB ports with Espressif's vendor id 303A first, then
 // those of the bridge makers 1A86, 10C4 and 0403 unless named "/dev/tty.*"; enumeration order
-// within each group. Empty when the enumeration fails.
+// within each group. None when the enumeration fails.
+std::optional<std::vector<Kandidat>> sucheKandidaten(SeriellZugang& zugang);
+// Their names alone; empty when the enumeration fails.
 std::vector<std::string> sucheAnschluesse(SeriellZugang& zugang);
 
 class laufenderAnschluss;
@@ -38,26 +49,32 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    // Tries each candidate in turn (about 4 s for each silent one). True when connected.
+    // Tries each candidate in turn (about 4 s for each silent one), except bridge ports that
+    // rest after a failed greeting. True when connected.
     bool Verbinden();
     // Sends one data line and empties the device's lines. False when not connected or when
-    // the device is lost by this call.
+    // the device is lost by this call; a lost port is closed after the lock is released.
     bool Senden(Zusammenfassung z);
+    // Never waits for a port to close.
     DisplayStatus Status();
 
 private:
-    void trennen();  // with mu held
+    std::unique_ptr<laufenderAnschluss> oeffne(const std::string& name);
+    std::optional<std::string> gruesse(laufenderAnschluss& laufend);
+    // With mu_ held; hands back the port, for the caller to close once mu_ is released.
+    [[nodiscard]] std::unique_ptr<laufenderAnschluss> trennen();
 
-    SeriellZugang& zugang;
-    Uhr& uhr;
-    const Dauer schreibFrist;
+    SeriellZugang& zugang_;
+    Uhr& uhr_;
+    const Dauer schreibFrist_;
+    Schonung schonung_;  // only Verbinden uses it
 
-    std::mutex mu;
-    std::unique_ptr<laufenderAnschluss> port;
-    std::string name;
-    std::string firmware;
-    bool verbunden = false;
-    std::shared_ptr<Zeilen> zeilen;
+    std::mutex mu_;
+    std::unique_ptr<laufenderAnschluss> port_;
+    std::string name_;
+    std::string firmware_;
+    bool verbunden_ = false;
+    std::shared_ptr<Zeilen> zeilen_;
 };
 
 }  // namespace quendrel

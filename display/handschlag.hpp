@@ -12,9 +12,11 @@
 namespace quendrel {
 
 // The firmware version from the device's reply (empty when the reply names none), or none
-// when the window ends or the reader's queue closes first. `sendeHallo` writes one hello;
-// its outcome does not matter, since a failed write shows through the queue or the window.
-std::optional<std::string> handschlag(Zeilen& zeilen, const std::function<void()>& sendeHallo,
+// when the window ends or the reader's queue closes first. `sendeHallo` writes one hello in
+// at most the time it is given, which is what is left of the window; its outcome does not
+// matter, since a failed write shows through the queue or the window.
+std::optional<std::string> handschlag(Zeilen& zeilen,
+                                      const std::function<void(Dauer hoechstens)>& sendeHallo,
                                       Uhr& uhr);
 
 }  // namespace quendrel

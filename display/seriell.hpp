@@ -39,6 +39,7 @@ public:
     virtual ~SeriellerAnschluss() = default;
 
     // From now on a read that sees nothing for `frist` returns zero bytes and no error.
+    // Until then a read waits for its first byte however long that takes.
     virtual bool SetzeLeseFrist(Dauer frist) = 0;
 
     // Returns as soon as at least one byte is there, or after the read time-out with none.
@@ -48,6 +49,11 @@ public:
     // Writes all of `daten` unless an error comes or `frist` passes first; the count says
     // how much went out.
     virtual SchreibErgebnis Schreiben(std::string_view daten, Dauer frist) = 0;
+
+    // Drops what was written and has not gone out yet. A USB port's close otherwise waits
+    // for it, up to half a minute when the device has stopped taking bytes. A port that
+    // keeps no output of its own has nothing to drop.
+    virtual void VerwirfAusgabe() {}
 
     // Releases the port at once; a read in progress returns with an error. Idempotent.
     virtual void Schliessen() = 0;

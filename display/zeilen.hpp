@@ -15,6 +15,9 @@ namespace quendrel {
 using Zeilen = Warteschlange<std::string>;
 
 inline constexpr std::size_t zeilenKapazitaet = 64;
+// The longest line the reader keeps, in bytes before its LF. A reply is a few dozen bytes; the
+// cap keeps a device that never ends its line from filling the memory.
+inline constexpr std::size_t zeilenHoechstlaenge = 64 * 1024;
 
 // A reader over an open port that hides the empty reads of the read time-out: it returns
 // bytes or an error, never nothing.
@@ -23,9 +26,10 @@ struct leser {
     LeseErgebnis Read(std::span<char> puffer);
 };
 
-// The body of a port's reader task: offers each line, trimmed, to `zeilen` (dropped when the
-// queue is full) until a read fails; the bytes after the last LF are dropped then. Closes
-// `zeilen` on every way out.
+// The body of a port's reader task: offers each line, trimmed, to `zeilen` until a read
+// fails; the bytes after the last LF are dropped then. A full queue drops its oldest line for
+// the new one; a line longer than zeilenHoechstlaenge is dropped whole. Closes `zeilen` on
+// every way out.
 void leseZeilen(SeriellerAnschluss& port, Zeilen& zeilen);
 
 // Takes and discards every waiting line without waiting. False when the queue turns out to

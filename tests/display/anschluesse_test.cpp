@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "display/display.hpp"
 #include "display/feste_anschluesse.hpp"
 #include "display/seriell.hpp"
@@ -45,6 +47,13 @@ TEST(SucheAnschluesse, OrdersEspressifFirstAndFiltersBridges) {
         SCOPED_TRACE(f.was);
         FesteAnschluesse zugang(f.ports, echterSeriellZugang());
         EXPECT_EQ(sucheAnschluesse(zugang), f.erwartet);
+        const auto kandidaten = sucheKandidaten(zugang);
+        ASSERT_EQ(kandidaten.has_value(), f.ports.has_value());
+        for (const auto& k : kandidaten.value_or(std::vector<Kandidat>{})) {
+            const auto& p = *std::find_if(f.ports->begin(), f.ports->end(),
+                                          [&](const auto& p) { return p.name == k.name; });
+            EXPECT_EQ(k.bruecke, p.herstellerId != "303A" && p.herstellerId != "303a") << k.name;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,22 @@ TEST(SeriellerAnschluss, ReadsNothingAfterTheTimeOutAndFailsOnceClosed) {
     port->Schliessen();
     EXPECT_TRUE(port->Lesen(puffer).fehler);
     EXPECT_TRUE(port->Schreiben("x\n", 1s).fehler);
+}
+
+TEST(SeriellerAnschluss, ReadsBeforeATimeOutIsSetWaitForTheFirstByte) {
+    Pty pty;
+    auto port = oeffne(pty.pfad);
+    ASSERT_TRUE(port);
+    auto lesung = std::async(std::launch::async, [&] {
+        char puffer[16];
+        return port->Lesen(puffer);
+    });
+    EXPECT_EQ(lesung.wait_for(100ms), std::future_status::timeout) << "returned in silence";
+    ASSERT_TRUE(pty.schreibe("x"));
+    ASSERT_EQ(lesung.wait_for(20s), std::future_status::ready);
+    const auto r = lesung.get();
+    EXPECT_FALSE(r.fehler);
+    EXPECT_EQ(r.anzahl, 1u);
 }
 
 TEST(SeriellerAnschluss, NoticesTheDeviceGoingAway) {

@@ -67,6 +67,27 @@ TEST(SeriellerAnschluss, ReadsNothingInSilenceThenTalksToTheDevice) {
     EXPECT_TRUE(istAntwort(antwort)) << antwort;
 }
 
+TEST(SeriellerAnschluss, ReadsBeforeATimeOutIsSetWaitForTheFirstByte) {
+    const auto com = testAnschluss();
+    if (!com) GTEST_SKIP() << "QUENDREL_TEST_COM names no port";
+    auto port = oeffne(*com);
+    ASSERT_TRUE(port);
+    auto lesung = std::async(std::launch::async, [&] {
+        char puffer[16];
+        return port->Lesen(puffer);
+    });
+    // the device speaks only when greeted
+    EXPECT_EQ(lesung.wait_for(100ms), std::future_status::timeout) << "returned in silence";
+    ASSERT_EQ(port->Schreiben(halloZeile, 5s).anzahl, halloZeile.size());
+    ASSERT_EQ(lesung.wait_for(60s), std::future_status::ready);
+    const auto r = lesung.get();
+    EXPECT_FALSE(r.fehler);
+    EXPECT_GT(r.anzahl, 0u);
+    // the rest of the reply, so that the device is quiet for the next test
+    ASSERT_TRUE(port->SetzeLeseFrist(1s));
+    leseZeile(*port);
+}
+
 TEST(SeriellerAnschluss, CloseEndsAPendingReadAndReleasesThePort) {
     const auto com = testAnschluss();
     if (!com) GTEST_SKIP() << "QUENDREL_TEST_COM names no port";

@@ -1,5 +1,6 @@
 #include "display/handschlag.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,20 +18,28 @@ constexpr const char* antwort = R"({"geraet":"quendrel","fw":"2.1"})";
 
 struct lauf {
     std::optional<std::string> ergebnis;
-    std::vector<Dauer> hallos;  // when each hello went out
+    std::vector<Dauer> hallos;   // when each hello went out
+    std::vector<Dauer> grenzen;  // the time each hello was given
     Dauer ende;
 };
 
-// `vorher`: lines already waiting at the start; `beendet`: the reader has ended after them.
+// `vorher`: lines already waiting at the start; `beendet`: the reader has ended after them;
+// `halloDauer`: how long a hello write takes at most.
 lauf handschlagMit(std::deque<SkriptUhr::ereignis> plan, std::vector<std::string> vorher = {},
-                   bool beendet = false) {
+                   bool beendet = false, Dauer halloDauer = {}) {
     SkriptUhr uhr(std::move(plan));
     Zeilen zeilen(zeilenKapazitaet);
     for (auto& z : vorher) zeilen.anbieten(z);
     if (beendet) zeilen.schliessen();
     lauf l;
     l.ergebnis = handschlag(
-        zeilen, [&] { l.hallos.push_back(uhr.seitStart()); }, uhr);
+        zeilen,
+        [&](Dauer hoechstens) {
+            l.hallos.push_back(uhr.seitStart());
+            l.grenzen.push_back(hoechstens);
+            uhr.vergehen(std::min(halloDauer, hoechstens));
+        },
+        uhr);
     l.ende = uhr.seitStart();
     return l;
 }
@@ -39,6 +48,16 @@ TEST(Handschlag, SilentDeviceGetsFiveHellosInTheFourSecondWindow) {
     const auto l = handschlagMit({});
     EXPECT_FALSE(l.ergebnis);
     EXPECT_EQ(l.hallos, (std::vector<Dauer>{0ms, 800ms, 1600ms, 2400ms, 3200ms}));
+    EXPECT_EQ(l.grenzen, (std::vector<Dauer>{4000ms, 3200ms, 2400ms, 1600ms, 800ms}));
+    EXPECT_EQ(l.ende, 4s);
+}
+
+TEST(Handschlag, HellosThatTakeLongDoNotStretchTheWindow) {
+    // a device that takes no byte: each write lasts as long as it may
+    const auto l = handschlagMit({}, {}, false, 1s);
+    EXPECT_FALSE(l.ergebnis);
+    EXPECT_EQ(l.hallos, (std::vector<Dauer>{0ms, 1800ms, 3600ms}));
+    EXPECT_EQ(l.grenzen, (std::vector<Dauer>{4000ms, 2200ms, 400ms}));
     EXPECT_EQ(l.ende, 4s);
 }
 

@@ -41,6 +41,8 @@ public:
     }
 
     Dauer seitStart() const { return t - start; }
+    // Time that something other than a wait takes, such as a slow write.
+    void vergehen(Dauer d) { t += d; }
 
 private:
     const MonoZeit start = MonoZeit{} + std::chrono::hours(1);
@@ -58,6 +60,8 @@ public:
         if (e == Entnahme::Leer) t += hoechstens;
         return e;
     }
+
+    void vergehen(Dauer d) { t += d; }
 
 private:
     MonoZeit t{};

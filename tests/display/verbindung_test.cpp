@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "display/display.hpp"
@@ -70,15 +71,103 @@ TEST(Verbindung, GreetsOnceThenSendsEachSummaryAsOneLine) {
     EXPECT_EQ(b.hallos, hallos);
 }
 
+// A port of the real backend whose unsent output is dropped only once the simulated display
+// has read every hello written to it: a pseudo-terminal drops what its other end has not
+// fetched yet, where the count of hellos is what a test wants to see.
+class HoertZuEnde final : public SeriellerAnschluss {
+public:
+    HoertZuEnde(std::shared_ptr<SeriellerAnschluss> port, SimuliertesDisplay& sim)
+        : port_(std::move(port)), sim_(sim) {}
+
+    bool SetzeLeseFrist(Dauer frist) override { return port_->SetzeLeseFrist(frist); }
+    LeseErgebnis Lesen(std::span<char> puffer) override { return port_->Lesen(puffer); }
+    SchreibErgebnis Schreiben(std::string_view daten, Dauer frist) override {
+        const auto r = port_->Schreiben(daten, frist);
+        if (daten == halloZeile && r.anzahl == daten.size()) ++hallos_;
+        return r;
+    }
+    void VerwirfAusgabe() override {
+        sim_.WarteBis([&](const beobachtung& b) { return b.hallos >= hallos_; }, geduld);
+        port_->VerwirfAusgabe();
+    }
+    void Schliessen() override { port_->Schliessen(); }
+
+private:
+    const std::shared_ptr<SeriellerAnschluss> port_;
+    SimuliertesDisplay& sim_;
+    std::atomic<int> hallos_ = 0;
+};
+
+// The simulated display as the USB display, opened as a HoertZuEnde.
+class ZuhoerenderZugang final : public SeriellZugang {
+public:
+    explicit ZuhoerenderZugang(SimuliertesDisplay& sim) : sim_(sim) {}
+    std::optional<std::vector<AnschlussAngaben>> Aufzaehlen() override {
+        return std::vector{alsDisplayAnschluss(sim_.Pfad())};
+    }
+    std::shared_ptr<SeriellerAnschluss> Oeffnen(const std::string& name, int baud) override {
+        auto port = echterSeriellZugang().Oeffnen(name, baud);
+        return port ? std::make_shared<HoertZuEnde>(std::move(port), sim_) : nullptr;
+    }
+
+private:
+    SimuliertesDisplay& sim_;
+};
+
 TEST(Verbindung, SilentDeviceGetsFiveHellosThenItsPortIsClosed) {
     Geraet g({.stumm = true});
+    ZuhoerenderZugang zugang(g.sim);
     test::SchnellUhr uhr;
-    Display d(g.zugang, uhr, 1s);
+    Display d(zugang, uhr, 1s);
     EXPECT_FALSE(d.Verbinden());
     erwarteGetrennt(d);
     ASSERT_TRUE(g.sim.WarteBis([](const beobachtung& b) { return b.schliessungen == 1; }, geduld));
     EXPECT_EQ(g.sim.Beobachtung().hallos, 5);
     EXPECT_TRUE(echterSeriellZugang().Oeffnen(g.sim.Pfad(), displayBaud));
+}
+
+// A port list the test changes between searches; counts the opens of each port.
+class WechselndeAnschluesse final : public SeriellZugang {
+public:
+    std::optional<std::vector<AnschlussAngaben>> Aufzaehlen() override { return liste; }
+    std::shared_ptr<SeriellerAnschluss> Oeffnen(const std::string& name, int baud) override {
+        ++oeffnungen[name];
+        return echterSeriellZugang().Oeffnen(name, baud);
+    }
+
+    std::optional<std::vector<AnschlussAngaben>> liste;
+    std::map<std::string, int> oeffnungen;
+};
+
+TEST(Verbindung, ASilentBridgePortRestsUntilItsTimeIsUpOrItComesBack) {
+    // someone else's board behind a bridge chip, and a silent device with the display's id
+    SimuliertesDisplay fremd({.stumm = true}), eigenes({.stumm = true});
+    const AnschlussAngaben bruecke{fremd.Pfad(), true, "1A86"};
+    const auto mitBruecke = std::vector{alsDisplayAnschluss(eigenes.Pfad()), bruecke};
+    WechselndeAnschluesse zugang;
+    zugang.liste = mitBruecke;
+    test::SchnellUhr uhr;  // each silent port costs 4 s of it
+    Display d(zugang, uhr, 1s);
+    const auto suche = [&](Dauer vorher) {
+        uhr.vergehen(vorher);
+        EXPECT_FALSE(d.Verbinden());
+        return zugang.oeffnungen[bruecke.name];
+    };
+
+    EXPECT_EQ(suche(0s), 1);
+    EXPECT_EQ(suche(0s), 1) << "rests after a failed greeting";
+    EXPECT_EQ(suche(30s), 2) << "until its rest is over";
+    EXPECT_EQ(suche(30s), 2) << "the next rest is longer";
+    EXPECT_EQ(suche(30s), 3);
+    zugang.liste = std::nullopt;  // a failed listing is no sign that the port left
+    suche(0s);
+    zugang.liste = mitBruecke;
+    EXPECT_EQ(suche(0s), 3);
+    zugang.liste = std::vector{alsDisplayAnschluss(eigenes.Pfad())};  // unplugged
+    suche(0s);
+    zugang.liste = mitBruecke;
+    EXPECT_EQ(suche(0s), 4) << "plugged in again, it is tried at once";
+    EXPECT_EQ(zugang.oeffnungen[eigenes.Pfad()], 8) << "the display's own id never rests";
 }
 
 TEST(Verbindung, SkipsABusyPortAtOnce) {

@@ -52,7 +52,7 @@ TEST(LeseZeilen, SplitsTrimsAndClosesTheQueueWhenTheReadFails) {
     EXPECT_EQ(zeilen.nehmen(rest), Entnahme::Geschlossen);
 }
 
-TEST(LeseZeilen, DropsLinesBeyondSixtyFourWaiting) {
+TEST(LeseZeilen, KeepsTheNewestSixtyFourLinesWaiting) {
     std::string viele;
     for (int i = 0; i < 100; ++i) viele += std::to_string(i) + "\n";
     SkriptAnschluss port({viele});
@@ -61,8 +61,21 @@ TEST(LeseZeilen, DropsLinesBeyondSixtyFourWaiting) {
 
     const auto z = alle(zeilen);
     ASSERT_EQ(z.size(), 64u);
-    EXPECT_EQ(z.front(), "0");
-    EXPECT_EQ(z.back(), "63");
+    EXPECT_EQ(z.front(), "36");
+    EXPECT_EQ(z.back(), "99");
+}
+
+TEST(LeseZeilen, DropsALineLongerThanTheCapUpToItsLineFeed) {
+    const std::string voll(zeilenHoechstlaenge, 'v');
+    const std::string zuLang(zeilenHoechstlaenge + 1, 'z');
+    const std::string mega(1 << 20, 'm');
+    // the over-long lines end in the middle of reads and span many of them
+    SkriptAnschluss port({"vor\n" + voll + "\n" + zuLang.substr(0, 10), zuLang.substr(10),
+                          "\nnach\n" + mega, mega + "\r\n{\"quendrel\":1}\n"});
+    Zeilen zeilen(zeilenKapazitaet);
+    leseZeilen(port, zeilen);
+
+    EXPECT_EQ(alle(zeilen), (std::vector<std::string>{"vor", voll, "nach", "{\"quendrel\":1}"}));
 }
 
 TEST(Leser, HidesEmptyReads) {

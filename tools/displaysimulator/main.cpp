@@ -22,7 +22,8 @@ constexpr std::string_view hilfe =
     "  --rauschen N           N Störzeilen beim Öffnen und vor jeder Antwort\n"
     "  --flut N               N Zeilen zurück nach jeder Datenzeile\n"
     "  --taub-nach N          liest nach N Datenzeilen nicht mehr\n"
-    "  --verschwinden-nach N  verschwindet nach N Datenzeilen\n";
+    "  --verschwinden-nach N  verschwindet nach N Datenzeilen\n"
+    "  --ohne-zeilenende      schreibt nach der Antwort endlos ohne Zeilenende\n";
 
 bool zahl(const char* text, int& ziel) {
     char* ende = nullptr;
@@ -41,6 +42,8 @@ bool leseOptionen(int argc, char** argv, quendrel::SimulatorVerhalten& v) {
             v.stumm = true;
         } else if (o == "--von-selbst") {
             v.vonSelbst = true;
+        } else if (o == "--ohne-zeilenende") {
+            v.ohneZeilenende = true;
         } else if (o == "--firmware" && wert) {
             v.firmware = wert;
             ++i;

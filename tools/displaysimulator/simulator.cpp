@@ -112,9 +112,11 @@ void SimuliertesDisplay::laufen(std::stop_token stop) {
         }
         if (offen && antwortFaellig && std::chrono::steady_clock::now() >= *antwortFaellig)
             antworten();
-        pollfd p{master, POLLIN, 0};
+        const bool flut = offen && geantwortet && verhalten.ohneZeilenende;
+        pollfd p{master, static_cast<short>(flut ? POLLIN | POLLOUT : POLLIN), 0};
         const int r = ::poll(&p, 1, 10);
-        if (r > 0) {
+        if (r > 0 && (p.revents & POLLOUT) != 0) schreibeOhneZeilenende();
+        if (r > 0 && (p.revents & ~POLLOUT) != 0) {
             const ssize_t n = ::read(master, puffer.data(), puffer.size());
             if (n > 0) {
                 if (!offen) geoeffnet();
@@ -183,9 +185,16 @@ void SimuliertesDisplay::rauschen() {
         if (!sende(std::string(rauschZeilen[i % rauschZeilen.size()]) + "\n")) return;
 }
 
+// As much as the terminal takes now; the loop comes back as soon as it takes more.
+void SimuliertesDisplay::schreibeOhneZeilenende() {
+    static const std::string block(64 * 1024, 'x');
+    [[maybe_unused]] const auto n = ::write(master, block.data(), block.size());
+}
+
 void SimuliertesDisplay::geschlossen() {
     if (!offen) return;
     offen = false;
+    geantwortet = false;
     angefangen.clear();
     antwortFaellig.reset();  // a device forgets a pending answer when the host lets go
     meldeText("Port geschlossen");
@@ -200,6 +209,7 @@ void SimuliertesDisplay::antworten() {
     antwort += "}\r\n";  // as a board's println sends it
     if (!sende(antwort)) return;
     meldeText("Antwort gesendet");
+    geantwortet = true;
     aendere([](SimulatorBeobachtung& b) { ++b.antworten; });
 }
 

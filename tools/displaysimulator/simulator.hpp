@@ -22,10 +22,11 @@ struct SimulatorVerhalten {
     bool stumm = false;                        // never answers
     std::chrono::milliseconds verspaetung{0};  // answers this long after the hello
     bool vonSelbst = false;                    // answers when the port opens, not a hello
-    int rauschen = 0;           // noise lines sent when the port opens and before each reply
-    int flut = 0;               // lines sent back after each data line
-    int taubNach = -1;          // stops reading after this many data lines (-1: never)
-    int verschwindenNach = -1;  // closes the pseudo-terminal after this many data lines
+    int rauschen = 0;             // noise lines sent when the port opens and before each reply
+    int flut = 0;                 // lines sent back after each data line
+    int taubNach = -1;            // stops reading after this many data lines (-1: never)
+    int verschwindenNach = -1;    // closes the pseudo-terminal after this many data lines
+    bool ohneZeilenende = false;  // after its reply, writes on and on without a line end
 };
 
 // What the simulated device has seen so far.
@@ -68,6 +69,7 @@ private:
     void geschlossen();
     void antworten();
     void rauschen();
+    void schreibeOhneZeilenende();
     bool sende(const std::string& text);
     void aendere(const std::function<void(SimulatorBeobachtung&)>& aenderung);
     void meldeText(const std::string& text);
@@ -82,6 +84,7 @@ private:
     bool offen = false;
     std::string angefangen;
     std::optional<std::chrono::steady_clock::time_point> antwortFaellig;
+    bool geantwortet = false;  // since the port was opened
 
     std::mutex mu;
     std::condition_variable geaendert;
