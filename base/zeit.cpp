@@ -20,14 +20,39 @@ Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sek
     return ausLokal(erster + days{tag - 1} + hours{stunde} + minutes{minute} + seconds{sekunde});
 }
 
+namespace {
+
+local_days datumVon(const LokaleZeit& l) {
+    return local_days{year{l.jahr} / l.monat / l.tag};
+}
+
+// The earliest instant whose local date is `datum`. Where the autumn change repeats midnight
+// (Havana puts 01:00 back to 00:00), the standard-time reading of midnight is the second of
+// the two, and the day began an hour earlier, at midnight in the offset in force before: so
+// midnight is read in the offsets of the day before as well, and the earliest that holds wins.
+// Where the spring change skips midnight, its standard-time reading is the change itself.
+Zeitpunkt tagesAnfang(local_days datum) {
+    const Zeitpunkt gelesen = ausLokal(local_seconds{datum});
+    Zeitpunkt frueheste = gelesen;
+    for (const Dauer vorher : {Dauer{hours{24}}, Dauer{seconds{1}}}) {
+        const seconds versatz{lokal(gelesen - vorher).offsetSekunden};
+        const Zeitpunkt kandidat{datum.time_since_epoch() - versatz};
+        if (kandidat >= frueheste) continue;
+        const LokaleZeit l = lokal(kandidat);
+        if (datumVon(l) == datum && l.stunde == 0 && l.minute == 0 && l.sekunde == 0)
+            frueheste = kandidat;
+    }
+    return frueheste;
+}
+
+}  // namespace
+
 Zeitpunkt lokaleMitternacht(Zeitpunkt t) {
-    const LokaleZeit l = lokal(t);
-    return ausLokal(l.jahr, l.monat, l.tag, 0, 0, 0);
+    return tagesAnfang(datumVon(lokal(t)));
 }
 
 Zeitpunkt plusKalendertage(Zeitpunkt mitternacht, int tage) {
-    const LokaleZeit l = lokal(mitternacht);
-    return ausLokal(l.jahr, l.monat, l.tag + tage, 0, 0, 0);
+    return tagesAnfang(datumVon(lokal(mitternacht)) + days{tage});
 }
 
 namespace {

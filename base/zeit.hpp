@@ -43,11 +43,12 @@ Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sek
 // (02:30 on the day Berlin skips 02:00 to 03:00 is 01:30 UTC, so 03:30 summer time).
 Zeitpunkt ausLokal(std::chrono::local_seconds wandzeit);
 
-// Local midnight at the start of the calendar day on which `t` falls.
+// Local midnight at the start of the calendar day on which `t` falls: the earliest instant of
+// that date, the first of two midnights where a change of the clock repeats midnight.
 Zeitpunkt lokaleMitternacht(Zeitpunkt t);
 
-// The local midnight `tage` calendar days after (or before) the midnight `mitternacht`;
-// a calendar step, so days of 23 or 25 hours count as one day.
+// The local midnight `tage` calendar days after (or before) the midnight `mitternacht`, read
+// as above; a calendar step, so days of 23 or 25 hours count as one day.
 Zeitpunkt plusKalendertage(Zeitpunkt mitternacht, int tage);
 
 // Reads an RFC 3339 date-time: date, upper-case T, hh:mm:ss, an optional fraction after a

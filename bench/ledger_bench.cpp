@@ -3,6 +3,8 @@
 //
 //   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s and resident size
 //   quendrel-bench-ledger ruhig <corpus> [turns]   steady turn and summary: CPU per call
+//   quendrel-bench-ledger unfertig <folder> [MB]    a transcript whose one line never ends
+//   quendrel-bench-ledger tage <folder> [days]      the ledger's memory over many days
 //
 // The first-scan mode should run in a fresh process, so the resident size is the ledger's.
 #include <time.h>
@@ -18,7 +20,9 @@
 #include <simdjson.h>
 #include <sys/stat.h>
 
+#include "base/pfad.hpp"
 #include "ledger/ordner.hpp"
+#include "ledger/schluesselmenge.hpp"
 #include "ledger/verbrauch.hpp"
 
 namespace fs = std::filesystem;
@@ -249,16 +253,122 @@ int ruhigeRunde(const fs::path& korpus, int runden) {
     return 0;
 }
 
+// A transcript of `mb` MiB of zero bytes without a line feed (made once in `ordner`): the
+// first scan, then the turns after it while the file stays as it is. Each beside a plain read
+// of the file.
+int unfertigeZeile(const fs::path& ordner, int mb) {
+    const fs::path wurzel = ordner / "projects";
+    const fs::path pfad = wurzel / "x" / "a.jsonl";
+    const auto groesse = static_cast<std::uintmax_t>(mb) << 20;
+    std::error_code fehler;
+    if (fs::file_size(pfad, fehler) != groesse) {
+        fs::create_directories(pfad.parent_path());
+        std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
+        const std::vector<char> nullen(1 << 20, 0);
+        for (int i = 0; i < mb; ++i)
+            aus.write(nullen.data(), static_cast<std::streamsize>(nullen.size()));
+    }
+    const Zeitpunkt jetzt = quendrel::jetzt();
+    const std::vector<datei> dateien{{pfadText(pfad), static_cast<std::int64_t>(groesse)}};
+    leseAlle(
+        dateien, [](std::string_view) {}, false);  // warms the page cache
+
+    Verbrauch v({wurzel});
+    const zeiten erste = besteZeit(1, [&](int) { v.Aktualisieren(jetzt); });
+    const double spitze = speicher().second;
+    constexpr int runden = 5;
+    const zeiten runde = besteZeit(runden, [&](int) { v.Aktualisieren(jetzt); });
+    const zeiten lesen = besteZeit(1, [&](int) {
+        leseAlle(
+            dateien, [](std::string_view) {}, false);
+    });
+    std::printf("file: %d MiB of zero bytes, no line feed\n", mb);
+    std::printf("first scan:              %8.1f ms CPU (%8.1f ms wall), peak resident %.1f MiB\n",
+                erste.cpu * 1e3, erste.wand * 1e3, spitze);
+    std::printf("turn after it (best of %d): %6.3f ms CPU (%8.3f ms wall)\n", runden,
+                runde.cpu * 1e3, runde.wand * 1e3);
+    std::printf("  baseline read (cat):   %8.1f ms CPU (%8.1f ms wall)\n", lesen.cpu * 1e3,
+                lesen.wand * 1e3);
+    return 0;
+}
+
+// One lean usage line of the simulated days.
+std::string antwortZeile(const std::string& id, const std::string& req, Zeitpunkt t) {
+    const auto sek = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
+    char stempel[32];
+    const std::time_t zeit = sek;
+    std::tm tm{};
+    gmtime_r(&zeit, &tm);
+    std::strftime(stempel, sizeof stempel, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return R"({"cwd":"/home/anna/webshop","message":{"id":")" + id +
+           R"(","model":"claude-sonnet-4-5-20250929","usage":{"input_tokens":3,)"
+           R"("cache_creation_input_tokens":420,"cache_read_input_tokens":18000,)"
+           R"("output_tokens":250}},"requestId":")" +
+           req + R"(","type":"assistant","timestamp":")" + stempel + "\"}\n";
+}
+
+// A heavy user's days: `proTag` answers a day in sessions of 200, one scan a day after them,
+// transcripts deleted after 30 days (Claude Code's own clean-up). The ledger's bytes beside
+// those of a key set that keeps every key met, as the ledger did before keys aged out.
+int vieleTage(const fs::path& ordner, int tage) {
+    using namespace std::chrono;
+    constexpr int proTag = 10000, proSitzung = 200, aufbewahrt = 30;
+    const fs::path wurzel = ordner / "tage";
+    fs::remove_all(wurzel);
+    const Zeitpunkt anfang{sys_days{year{2025} / 1 / 1}};
+    Verbrauch v({wurzel});
+    schluesselMenge alle;
+    const auto mib = [](std::size_t b) { return static_cast<double>(b) / (1 << 20); };
+    std::printf("%d answers a day, transcripts deleted after %d days\n", proTag, aufbewahrt);
+    std::printf(
+        "  day   keys held     key set   files known   entries   ledger in all   "
+        "baseline: a key set that keeps every key\n");
+    std::uint64_t n = 0;
+    for (int tag = 1; tag <= tage; ++tag) {
+        const Zeitpunkt morgen = anfang + days{tag - 1};
+        const fs::path heute = wurzel / ("tag" + std::to_string(tag));
+        fs::create_directories(heute);
+        for (int s = 0; s < proTag / proSitzung; ++s) {
+            const fs::path pfad = heute / ("s" + std::to_string(s) + ".jsonl");
+            std::string text;
+            for (int i = 0; i < proSitzung; ++i, ++n) {
+                char zahl[32];
+                std::snprintf(zahl, sizeof zahl, "%024llu", static_cast<unsigned long long>(n));
+                const std::string id = std::string("msg_01") + zahl,
+                                  req = std::string("req_011") + zahl;
+                text +=
+                    antwortZeile(id, req, morgen + hours{8} + seconds{3 * (s * proSitzung + i)});
+                alle.einfuegen(id + "|" + req, {});
+            }
+            std::ofstream(pfad, std::ios::binary) << text;
+            fs::last_write_time(pfad, file_clock::from_sys(morgen + hours{22}));
+        }
+        if (tag > aufbewahrt) fs::remove_all(wurzel / ("tag" + std::to_string(tag - aufbewahrt)));
+        v.Aktualisieren(morgen + hours{23});
+        if (tag == 1 || tag % 10 == 0 || tag == tage) {
+            const Verbrauch::Umfang u = v.Bestand();
+            std::printf(
+                "  %3d   %9zu   %5.1f MiB   %11zu   %7zu   %9.1f MiB   %5.1f MiB (%zu keys)\n", tag,
+                u.schluessel, mib(u.schluesselBytes), u.dateien, u.eintraege, mib(u.bytes),
+                mib(alle.bytes()), alle.anzahl());
+        }
+    }
+    fs::remove_all(wurzel);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "quendrel-bench-ledger erster|ruhig <corpus> [runs]\n");
+        std::fprintf(stderr, "quendrel-bench-ledger erster|ruhig|unfertig|tage <corpus> [runs]\n");
         return 2;
     }
     const std::string modus = argv[1];
     const int n = argc > 3 ? std::atoi(argv[3]) : 0;
     if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 3);
     if (modus == "ruhig") return ruhigeRunde(argv[2], n > 0 ? n : 200);
+    if (modus == "unfertig") return unfertigeZeile(argv[2], n > 0 ? n : 1000);
+    if (modus == "tage") return vieleTage(argv[2], n > 0 ? n : 60);
     return 2;
 }

@@ -1,6 +1,7 @@
 // The bounded read buffer of the scan: the not yet consumed bytes of a file's unread part,
 // always followed by `polster` readable bytes for the JSON parser. It grows only to hold a
-// line longer than itself. Not thread-safe: the ledger's lock guards it.
+// line longer than itself: an unfinished one up to a few blocks, a whole one up to the ledger's
+// cap on lines. Not thread-safe: the ledger's lock guards it.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,7 @@ public:
     void wachse() { neu(2 * kapazitaet_); }
     char* frei() { return daten_.get() + belegt_; }
     std::size_t platz() const { return kapazitaet_ - belegt_; }
+    std::size_t kapazitaet() const { return kapazitaet_; }
 
     void gelesen(std::size_t n) {
         belegt_ += n;

@@ -1,9 +1,10 @@
 // Walking a transcript folder: the folder itself first, then depth first, the entries of each
 // folder in ascending byte order of their UTF-8 names; links to folders (symbolic links,
-// junctions) are not followed. Backends: ordner_linux.cpp (one stat per file, relative to an
-// open folder), ordner_win.cpp (FindFirstFileExW) and ordner_std.cpp (std::filesystem, for
-// other platforms). Called under the ledger's lock; a folder that does not exist or cannot be
-// listed, or a file that cannot be examined, is simply left out.
+// junctions) below the root are not followed, while a root that is itself one is. Backends:
+// ordner_linux.cpp (one stat per file, relative to an open folder), ordner_win.cpp
+// (FindFirstFileExW) and ordner_std.cpp (std::filesystem, for other platforms). Called under the
+// ledger's lock; a folder that does not exist or cannot be listed, or a file that cannot be
+// examined, is simply left out.
 #pragma once
 
 #include <cstdint>

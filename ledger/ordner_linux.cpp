@@ -89,10 +89,12 @@ void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesuch
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
                 const dateiBesucher& besuche) {
     std::string pfad = pfadText(wurzel);
+    // The root itself may be a link (a transcript folder kept among dotfiles, or synced); it
+    // is followed, the links below it are not.
     struct stat st;
-    if (lstat(pfad.c_str(), &st) != 0) return;
+    if (stat(pfad.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
-        const int fd = open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) laufe(fd, pfad, endung, besuche);
     } else if (endetMit(pfad, endung)) {
         besucheDatei(AT_FDCWD, pfad, pfad.c_str(), besuche);

@@ -1,5 +1,5 @@
 // The walk through std::filesystem, for platforms without the POSIX backend. Folder links
-// are recognised by their own status, so they are listed but never entered.
+// below the root are recognised by their own status, so they are listed but never entered.
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -52,7 +52,8 @@ void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher&
 
 void durchlaufe(const fs::path& wurzel, std::string_view endung, const dateiBesucher& besuche) {
     std::error_code fehler;
-    if (fs::symlink_status(wurzel, fehler).type() == fs::file_type::directory)
+    // The root itself may be a link; it is followed, the links below it are not.
+    if (fs::status(wurzel, fehler).type() == fs::file_type::directory)
         laufe(wurzel, endung, besuche);
     else if (endetMit(pfadText(wurzel), endung))
         besucheDatei(wurzel, besuche);

@@ -1,9 +1,9 @@
 // The walk on Windows: each folder is listed with FindFirstFileExW (no short names, large
 // fetches), and each candidate file costs one more call for its size and time, asked of the
 // file itself: a folder's listing may still show what a file held when its writer last
-// closed it. Reparse points that stand for another place (symbolic links, junctions) are
-// never entered; a file that is a link counts as its target. Other reparse points (a file
-// kept in the cloud, say) are the entry itself.
+// closed it. Reparse points below the root that stand for another place (symbolic links,
+// junctions) are never entered; a file that is a link counts as its target. Other reparse
+// points (a file kept in the cloud, say) are the entry itself.
 #include <windows.h>
 
 #include <algorithm>
@@ -122,17 +122,6 @@ void laufe(std::wstring& breit, std::string& pfad, std::string_view endung,
     breit.resize(breiteBasis);
 }
 
-// Whether the folder `breit`, a reparse point, stands for another place. Its tag comes only
-// with a listing; when even that fails, it is taken for a link and left alone.
-bool ordnerIstVerweis(const std::wstring& breit) {
-    WIN32_FIND_DATAW d;
-    const HANDLE suche =
-        FindFirstFileExW(breit.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
-    if (suche == INVALID_HANDLE_VALUE) return true;
-    FindClose(suche);
-    return istVerweis(d.dwFileAttributes, d.dwReserved0);
-}
-
 }  // namespace
 
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
@@ -141,9 +130,10 @@ void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
     std::wstring breit = wurzel.native();
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (!GetFileAttributesExW(breit.c_str(), GetFileExInfoStandard, &a)) return;
+    // The root itself may be a link or a junction (a transcript folder kept among dotfiles,
+    // or synced); listing through it follows it, and the links below it are not entered.
     if (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        if (!(a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !ordnerIstVerweis(breit))
-            laufe(breit, pfad, endung, besuche);
+        laufe(breit, pfad, endung, besuche);
     } else if (endetMit(pfad, endung)) {
         besucheDatei(breit, pfad, true, besuche);
     }

@@ -11,10 +11,14 @@ namespace {
 // Blocks start small, for ledgers with few answers, and double up to this size.
 constexpr std::size_t groessterBlock = 1 << 20;
 
+// A key in its block: its values, its length, its bytes. Read and written by memcpy, as
+// records are packed without regard to alignment.
+constexpr std::size_t kopf = sizeof(schluesselMenge::angaben) + sizeof(std::uint32_t);
+
 std::string_view gespeicherterText(const char* p) {
     std::uint32_t laenge;
-    std::memcpy(&laenge, p, sizeof laenge);
-    return {p + sizeof laenge, laenge};
+    std::memcpy(&laenge, p + sizeof(schluesselMenge::angaben), sizeof laenge);
+    return {p + kopf, laenge};
 }
 
 }  // namespace
@@ -27,17 +31,19 @@ std::size_t schluesselMenge::suche(std::string_view text, std::uint64_t hash) co
     }
 }
 
-const char* schluesselMenge::ablegen(std::string_view text) {
-    const std::size_t bedarf = sizeof(std::uint32_t) + text.size();
+char* schluesselMenge::ablegen(std::string_view text) {
+    const std::size_t bedarf = kopf + text.size();
     char* ziel;
     if (bedarf > groessterBlock) {
         // A key longer than a block gets one of its own; the current block stays in use.
         bloecke_.push_back(std::make_unique_for_overwrite<char[]>(bedarf));
+        blockBytes_ += bedarf;
         ziel = bloecke_.back().get();
     } else {
         if (bedarf > frei_) {
             naechsterBlock_ = std::min(2 * naechsterBlock_, groessterBlock);
             bloecke_.push_back(std::make_unique_for_overwrite<char[]>(naechsterBlock_));
+            blockBytes_ += naechsterBlock_;
             naechster_ = bloecke_.back().get();
             frei_ = naechsterBlock_;
         }
@@ -46,8 +52,8 @@ const char* schluesselMenge::ablegen(std::string_view text) {
         frei_ -= bedarf;
     }
     const auto laenge = static_cast<std::uint32_t>(text.size());
-    std::memcpy(ziel, &laenge, sizeof laenge);
-    if (!text.empty()) std::memcpy(ziel + sizeof laenge, text.data(), text.size());
+    std::memcpy(ziel + sizeof(angaben), &laenge, sizeof laenge);
+    if (!text.empty()) std::memcpy(ziel + kopf, text.data(), text.size());
     return ziel;
 }
 
@@ -63,20 +69,49 @@ void schluesselMenge::vergroessern() {
     }
 }
 
-bool schluesselMenge::einfuegen(std::string_view text) {
+std::pair<std::size_t, bool> schluesselMenge::einfuegen(std::string_view text, angaben neu) {
     // Keys longer than 4 GiB cannot occur: no line that long is ever parsed.
     if ((anzahl_ + 1) * 4 > plaetze_.size() * 3) vergroessern();
     const std::uint64_t hash = std::hash<std::string_view>{}(text);
     const std::size_t i = suche(text, hash);
-    if (plaetze_[i].text) return false;
+    if (plaetze_[i].text) return {i, false};
     plaetze_[i] = platz{hash, ablegen(text)};
     ++anzahl_;
-    return true;
+    setze(i, neu);
+    return {i, true};
+}
+
+schluesselMenge::angaben schluesselMenge::werte(std::size_t i) const {
+    angaben a;
+    std::memcpy(&a, plaetze_[i].text, sizeof a);
+    return a;
+}
+
+void schluesselMenge::setze(std::size_t i, angaben a) {
+    std::memcpy(plaetze_[i].text, &a, sizeof a);
+    aeltester_ = std::min(aeltester_, a.stempel);
 }
 
 bool schluesselMenge::enthaelt(std::string_view text) const {
     if (plaetze_.empty()) return false;
     return plaetze_[suche(text, std::hash<std::string_view>{}(text))].text != nullptr;
+}
+
+std::size_t schluesselMenge::bytes() const {
+    return plaetze_.capacity() * sizeof(platz) + blockBytes_ +
+           bloecke_.capacity() * sizeof(bloecke_[0]);
+}
+
+void schluesselMenge::vergiss(std::int64_t grenze) {
+    if (aeltester_ >= grenze) return;
+    schluesselMenge rest;
+    for (const platz& p : plaetze_) {
+        if (!p.text) continue;
+        angaben a;
+        std::memcpy(&a, p.text, sizeof a);
+        if (a.stempel >= grenze) rest.einfuegen(gespeicherterText(p.text), a);
+    }
+    *this = std::move(rest);
 }
 
 }  // namespace quendrel

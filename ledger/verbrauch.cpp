@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/heim.hpp"
 #include "ledger/datei.hpp"
@@ -15,6 +16,11 @@ namespace quendrel {
 namespace {
 
 constexpr auto achtTage = std::chrono::hours{24 * 8};
+// A key met more than nine days ago goes: by then any copy of its answer, or a later line of
+// it stamped a little after the first, is older than the eight days and cannot count.
+constexpr auto schluesselDauer = std::chrono::hours{24 * 9};
+// Keys are aged out at most once an hour, as it costs a rebuild of the set.
+constexpr auto alterungsTakt = std::chrono::hours{1};
 // The parser keeps memory in proportion to the longest line it has read; after a line
 // longer than this it starts afresh.
 constexpr std::size_t grosseZeile = 1 << 20;
@@ -22,82 +28,208 @@ constexpr std::size_t grosseZeile = 1 << 20;
 // What reading one file needs besides the ledger.
 struct dateiLauf {
     const std::string& pfad;
-    const std::uint32_t* projekt;  // the file's project once known
-    Zeitpunkt cutoff;
+    dateiWissen& wissen;
+    Zeitpunkt jetzt, cutoff;
     std::int64_t neu = 0;
 };
+
+// The answer's first line that made an entry is raised by its later lines, count by count:
+// Claude Code writes one answer as several lines, the output count growing toward the last.
+void erhoehe(Verbrauch::innen& z, std::uint64_t nummer, const nutzung& n) {
+    const auto e = std::lower_bound(
+        z.eintraege.begin(), z.eintraege.end(), nummer,
+        [](const gespeichert& g, std::uint64_t gesucht) { return g.nummer < gesucht; });
+    if (e == z.eintraege.end() || e->nummer != nummer) return;  // pruned meanwhile
+    e->ein = std::max(e->ein, n.Input);
+    e->aus = std::max(e->aus, n.Output);
+    e->cs = std::max(e->cs, n.CacheCreation);
+    e->cl = std::max(e->cl, n.CacheRead);
+}
+
+void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
+    const nachricht& m = *j.Message;
+    z.schluessel.assign(m.ID).append("|").append(j.RequestID);
+    const auto zeit = leseRfc3339(j.Timestamp);
+    // A key lives nine days past the later of its meeting and its answer's stamp. The key of
+    // lines without ids stands for no answer and never goes, so only the first such line counts.
+    const Zeitpunkt stempel = z.schluessel == "|" ? Zeitpunkt::max()
+                              : zeit              ? std::max(lauf.jetzt, *zeit)
+                                                  : lauf.jetzt;
+    const auto [platz, neu] =
+        z.gesehen.einfuegen(z.schluessel, {stempel.time_since_epoch().count()});
+    if (!neu) {
+        auto werte = z.gesehen.werte(platz);
+        werte.stempel = std::max(werte.stempel, stempel.time_since_epoch().count());
+        z.gesehen.setze(platz, werte);
+        if (!m.ID.empty() && werte.nummer != 0) erhoehe(z, werte.nummer, *m.Usage);
+        return;
+    }
+    // The key counts as met before the tests below: a refused copy still marks its answer.
+    if (!zeit || *zeit < lauf.cutoff) return;
+    if (!m.Model.empty() && m.Model.front() == '<') return;
+
+    const nutzung& n = *m.Usage;
+    const std::uint32_t projekt =
+        lauf.wissen.projekt != dateiWissen::keinProjekt ? lauf.wissen.projekt : z.projekte.id(".");
+    z.eintraege.push_back({*zeit, n.Input, n.Output, n.CacheCreation, n.CacheRead,
+                           z.modelle.id(m.Model), projekt, z.naechsteNummer});
+    z.gesehen.setze(platz, {stempel.time_since_epoch().count(), z.naechsteNummer++});
+    ++lauf.neu;
+}
 
 void verarbeiteZeile(Verbrauch::innen& z, dateiLauf& lauf, std::string_view zeile) {
     const unsigned spuren = schluesselSpuren(zeile);
     if (!(spuren & (spurCwd | spurUsage))) return;
+    const bool projektBekannt = lauf.wissen.projekt != dateiWissen::keinProjekt;
     // Once the file's project is known, only a usage member can make a line count; lines
     // that cannot hold one would change nothing, so they are not parsed at all.
-    if (lauf.projekt && !(spuren & spurUsageBeliebig)) return;
+    if (projektBekannt && !(spuren & spurUsageBeliebig)) return;
     const auto j = z.leser.lies(zeile);
     if (!j) return;
-    if (!lauf.projekt && !j->Cwd.empty())
-        lauf.projekt =
-            &z.projektVon.emplace(lauf.pfad, z.projekte.id(projektName(j->Cwd))).first->second;
+    if (!projektBekannt && !j->Cwd.empty())
+        lauf.wissen.projekt = z.projekte.id(projektName(j->Cwd));
     if (j->Type != "assistant" || !j->Message || !j->Message->Usage) return;
-
-    z.schluessel.assign(j->Message->ID).append("|").append(j->RequestID);
-    // The key counts as met before the tests below: a refused copy still marks its answer.
-    if (!z.gesehen.einfuegen(z.schluessel)) return;
-    const auto zeit = leseRfc3339(j->Timestamp);
-    if (!zeit || *zeit < lauf.cutoff) return;
-    const std::string_view modell = j->Message->Model;
-    if (!modell.empty() && modell.front() == '<') return;
-
-    const nutzung& n = *j->Message->Usage;
-    z.eintraege.push_back({*zeit, n.Input, n.Output, n.CacheCreation, n.CacheRead,
-                           z.modelle.id(modell),
-                           lauf.projekt ? *lauf.projekt : z.projekte.id(".")});
-    ++lauf.neu;
+    zaehleAntwort(z, lauf, *j);
 }
 
-// Handles every complete line in `daten`; returns the bytes consumed, up to and including
-// the last line feed. `gesucht` bytes at the front are known to hold no line feed, and on
-// return it counts the unfinished rest, so a long line is searched through only once.
+// Handles every complete line in `daten` that is no longer than the cap; returns the bytes
+// consumed, up to and including the last line feed. `gesucht` bytes at the front are known to
+// hold no line feed, and on return it counts the unfinished rest, so a long line is searched
+// through only once.
 std::size_t verarbeiteZeilen(Verbrauch::innen& z, dateiLauf& lauf, std::string_view daten,
                              std::size_t& gesucht) {
     std::size_t anfang = 0, suche = gesucht;
     while (const void* lf = std::memchr(daten.data() + suche, '\n', daten.size() - suche)) {
         const std::size_t ende =
             static_cast<std::size_t>(static_cast<const char*>(lf) - daten.data());
-        verarbeiteZeile(z, lauf, daten.substr(anfang, ende - anfang));
+        if (ende - anfang <= z.zeilenGrenze)
+            verarbeiteZeile(z, lauf, daten.substr(anfang, ende - anfang));
         anfang = suche = ende + 1;
     }
     gesucht = daten.size() - anfang;
     return anfang;
 }
 
-// Reads up to `anzahl` bytes from `offset` in bounded pieces and handles every complete line.
-// The offset just past the last line feed, or none when none was read.
-std::optional<std::int64_t> leseAb(Verbrauch::innen& z, dateiLauf& lauf, std::int64_t offset,
-                                   std::int64_t anzahl) {
-    lesbareDatei datei(lauf.pfad);
-    if (!datei.springe(offset)) return std::nullopt;
+// Looks for the first line feed from `wissen.gesucht` up to `groesse`, keeping nothing of the
+// bytes; moves `wissen.gesucht` past what holds none. The offset of the line feed, if found.
+std::optional<std::int64_t> sucheZeilenende(Verbrauch::innen& z, lesbareDatei& datei,
+                                            dateiWissen& wissen, std::int64_t groesse) {
+    if (!datei.springe(wissen.gesucht)) return std::nullopt;
     auto& puffer = z.puffer;
-    // Small files need no full block.
+    puffer.beginne(z.blockGroesse);
+    while (wissen.gesucht < groesse) {
+        puffer.beginne(0);
+        const auto wunsch = static_cast<std::size_t>(std::min<std::int64_t>(
+            groesse - wissen.gesucht, static_cast<std::int64_t>(puffer.platz())));
+        const std::size_t gelesen = datei.lies(puffer.frei(), wunsch);
+        if (const void* lf = std::memchr(puffer.frei(), '\n', gelesen))
+            return wissen.gesucht + (static_cast<const char*>(lf) - puffer.frei());
+        wissen.gesucht += static_cast<std::int64_t>(gelesen);
+        if (gelesen < wunsch) break;
+    }
+    return std::nullopt;
+}
+
+// Reads the line that ends at the line feed at `lf` as a whole and handles it, unless it is
+// longer than the cap; the file is read on just past that line feed.
+void leseLangeZeile(Verbrauch::innen& z, dateiLauf& lauf, lesbareDatei& datei, std::int64_t lf) {
+    dateiWissen& wissen = lauf.wissen;
+    // Should reading it fail for want of memory, it is tried again only when the file grows.
+    wissen.gesucht = lf;
+    const auto laenge = static_cast<std::size_t>(lf - wissen.pos) + 1;  // with the line feed
+    if (laenge - 1 <= z.zeilenGrenze && datei.springe(wissen.pos)) {
+        z.puffer.beginne(laenge);
+        const std::size_t gelesen = datei.lies(z.puffer.frei(), laenge);
+        z.puffer.gelesen(gelesen);
+        if (gelesen < laenge) return;  // the file changed meanwhile; looked at again as it grows
+        std::size_t gesucht = 0;
+        verarbeiteZeilen(z, lauf, z.puffer.inhalt(), gesucht);
+    }
+    wissen.pos = wissen.gesucht = lf + 1;
+}
+
+// Reads from `wissen.pos` in bounded pieces and handles every complete line. False when an
+// unfinished line outgrew the buffer: its end is then to be searched for without keeping it.
+bool leseBloecke(Verbrauch::innen& z, dateiLauf& lauf, lesbareDatei& datei, std::int64_t groesse) {
+    dateiWissen& wissen = lauf.wissen;
+    if (!datei.springe(wissen.pos)) return true;
+    auto& puffer = z.puffer;
+    // Small files need no full block; a line may grow the buffer up to a few blocks.
     puffer.beginne(static_cast<std::size_t>(
-        std::min<std::int64_t>(anzahl, static_cast<std::int64_t>(z.blockGroesse))));
-    std::optional<std::int64_t> ende;
+        std::min<std::int64_t>(groesse - wissen.pos, static_cast<std::int64_t>(z.blockGroesse))));
+    const std::size_t halten = std::min(4 * z.blockGroesse, z.zeilenGrenze);
+    std::int64_t anzahl = groesse - wissen.pos;
     std::size_t gesucht = 0;
     while (anzahl > 0) {
-        if (puffer.voll()) puffer.wachse();  // a line longer than the buffer is read whole
+        if (puffer.voll()) {
+            wissen.gesucht = wissen.pos + static_cast<std::int64_t>(puffer.inhalt().size());
+            if (puffer.kapazitaet() >= halten) return false;
+            puffer.wachse();
+        }
         const auto wunsch = static_cast<std::size_t>(
             std::min<std::int64_t>(anzahl, static_cast<std::int64_t>(puffer.platz())));
         const std::size_t gelesen = datei.lies(puffer.frei(), wunsch);
         puffer.gelesen(gelesen);
         anzahl -= static_cast<std::int64_t>(gelesen);
         if (const std::size_t n = verarbeiteZeilen(z, lauf, puffer.inhalt(), gesucht)) {
-            offset += static_cast<std::int64_t>(n);
-            ende = offset;
+            wissen.pos += static_cast<std::int64_t>(n);
             puffer.verbrauche(n);
         }
         if (gelesen < wunsch) break;  // a short read is used as far as it went
     }
-    return ende;
+    wissen.gesucht = wissen.pos + static_cast<std::int64_t>(puffer.inhalt().size());
+    return true;
+}
+
+// Reads what is new in one file up to `groesse`. An unfinished line is kept in memory only
+// while it fits the buffer; a longer one is searched through for its end, its new bytes only,
+// and read whole once that is found.
+void leseAb(Verbrauch::innen& z, dateiLauf& lauf, std::int64_t groesse) {
+    lesbareDatei datei(lauf.pfad);
+    if (!datei.offen()) return;
+    dateiWissen& wissen = lauf.wissen;
+    for (;;) {
+        if (wissen.gesucht > wissen.pos) {
+            const auto lf = sucheZeilenende(z, datei, wissen, groesse);
+            if (!lf) return;
+            leseLangeZeile(z, lauf, datei, *lf);
+            if (wissen.pos != *lf + 1) return;
+        }
+        if (leseBloecke(z, lauf, datei, groesse)) return;
+    }
+}
+
+// Reads what is new in one file; the number of entries added.
+std::int64_t leseDatei(Verbrauch::innen& z, const std::string& pfad, dateiWissen& wissen,
+                       std::int64_t groesse, Zeitpunkt jetzt, Zeitpunkt cutoff) {
+    if (groesse < wissen.pos) wissen.pos = 0;  // shortened or replaced: read again from the start
+    // Bytes searched before are searched again only when the file no longer reaches them.
+    if (wissen.gesucht < wissen.pos || wissen.gesucht > groesse) wissen.gesucht = wissen.pos;
+    // Nothing new, or an unfinished line whose file has not grown since it was searched.
+    if (groesse <= wissen.gesucht) return 0;
+
+    dateiLauf lauf{pfad, wissen, jetzt, cutoff};
+    try {
+        leseAb(z, lauf, groesse);
+    } catch (const std::exception&) {
+        // Out of memory for a giant line: the offset stays, what was counted stays counted.
+    }
+    z.puffer.begrenze(4 * z.blockGroesse);
+    z.leser.begrenzeSpeicher(grosseZeile);
+    return lauf.neu;
+}
+
+// After a whole walk: forgets the files it did not find (a walk cut short would find too
+// few), and, once an hour, the answer keys met more than nine days ago.
+void raeumeAuf(Verbrauch::innen& z, Zeitpunkt jetzt, std::size_t gefunden) {
+    if (gefunden < z.dateien.size())
+        std::erase_if(z.dateien, [&](const auto& d) { return d.second.runde != z.runde; });
+    // A clock put back starts the hour afresh.
+    if (z.letzteAlterung == nullZeit || jetzt < z.letzteAlterung ||
+        jetzt >= z.letzteAlterung + alterungsTakt) {
+        z.gesehen.vergiss((jetzt - schluesselDauer).time_since_epoch().count());
+        z.letzteAlterung = jetzt;
+    }
 }
 
 }  // namespace
@@ -110,10 +242,12 @@ std::vector<std::filesystem::path> datenOrdner() {
 
 Verbrauch::Verbrauch() : Verbrauch(datenOrdner()) {}
 
-Verbrauch::Verbrauch(std::vector<std::filesystem::path> ordner, std::size_t blockGroesse)
+Verbrauch::Verbrauch(std::vector<std::filesystem::path> ordner, std::size_t blockGroesse,
+                     std::size_t zeilenGrenze)
     : z_(std::make_unique<innen>()) {
     z_->ordner = std::move(ordner);
     z_->blockGroesse = std::max<std::size_t>(blockGroesse, 1);
+    z_->zeilenGrenze = zeilenGrenze;
 }
 
 Verbrauch::~Verbrauch() = default;
@@ -124,40 +258,35 @@ void Verbrauch::Aktualisieren() {
 
 void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
     std::lock_guard sperre(z_->mu);
+    innen& z = *z_;
     const Zeitpunkt cutoff = jetzt - achtTage;
+    const std::uint64_t runde = ++z.runde;
+    std::size_t gefunden = 0;
     std::int64_t neu = 0;
     try {
-        for (const auto& ordner : z_->ordner) {
+        for (const auto& ordner : z.ordner) {
             durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
+                auto it = z.dateien.find(pfad);
+                if (it == z.dateien.end()) {
+                    if (stand.geaendert < cutoff) return;
+                    it = z.dateien.try_emplace(pfad).first;
+                }
+                if (it->second.runde != runde) ++gefunden;
+                it->second.runde = runde;
                 if (stand.geaendert < cutoff) return;
-                if (stand.geaendert > z_->letzteAenderung) z_->letzteAenderung = stand.geaendert;
-                neu += leseDatei(pfad, stand.groesse, cutoff);
+                // A file stamped in the future counts as changed now; else it would keep the
+                // ledger active until that time, even after it was deleted.
+                const Zeitpunkt geaendert = std::min(stand.geaendert, jetzt);
+                if (geaendert > z.letzteAenderung) z.letzteAenderung = geaendert;
+                neu += leseDatei(z, it->first, it->second, stand.groesse, jetzt, cutoff);
             });
         }
     } catch (const std::exception&) {
         // Out of memory while walking: the rest waits for the next scan.
+        gefunden = z.dateien.size();
     }
-    if (neu > 0)
-        std::erase_if(z_->eintraege, [&](const gespeichert& e) { return e.zeit < cutoff; });
-}
-
-std::int64_t Verbrauch::leseDatei(const std::string& pfad, std::int64_t groesse, Zeitpunkt cutoff) {
-    const auto bekannt = z_->pos.find(pfad);
-    std::int64_t offset = bekannt == z_->pos.end() ? 0 : bekannt->second;
-    if (groesse < offset) offset = 0;  // shortened or replaced: read again from the start
-    if (groesse == offset) return 0;
-
-    const auto projekt = z_->projektVon.find(pfad);
-    dateiLauf lauf{pfad, projekt == z_->projektVon.end() ? nullptr : &projekt->second, cutoff};
-    try {
-        if (const auto ende = leseAb(*z_, lauf, offset, groesse - offset))
-            z_->pos.insert_or_assign(pfad, *ende);
-    } catch (const std::exception&) {
-        // Out of memory for a giant line: the offset stays, what was counted stays counted.
-    }
-    z_->puffer.begrenze(4 * z_->blockGroesse);
-    z_->leser.begrenzeSpeicher(grosseZeile);
-    return lauf.neu;
+    if (neu > 0) std::erase_if(z.eintraege, [&](const gespeichert& e) { return e.zeit < cutoff; });
+    raeumeAuf(z, jetzt, gefunden);
 }
 
 std::vector<eintrag> Verbrauch::Eintraege() const {
@@ -173,6 +302,19 @@ std::vector<eintrag> Verbrauch::Eintraege() const {
 Zeitpunkt Verbrauch::LetzteAenderung() const {
     std::lock_guard sperre(z_->mu);
     return z_->letzteAenderung;
+}
+
+Verbrauch::Umfang Verbrauch::Bestand() const {
+    std::lock_guard sperre(z_->mu);
+    const innen& z = *z_;
+    // A node of the file map holds its pair, a link and the hash; a long path lives apart.
+    std::size_t dateiBytes = z.dateien.bucket_count() * sizeof(void*);
+    for (const auto& [pfad, _] : z.dateien)
+        dateiBytes += sizeof(std::pair<const std::string, dateiWissen>) + 2 * sizeof(void*) +
+                      (pfad.capacity() > 15 ? pfad.capacity() + 1 : 0);
+    return {z.gesehen.anzahl(), z.dateien.size(), z.eintraege.size(),
+            z.gesehen.bytes() + dateiBytes + z.eintraege.capacity() * sizeof(gespeichert),
+            z.gesehen.bytes()};
 }
 
 }  // namespace quendrel

@@ -34,18 +34,23 @@ std::vector<std::filesystem::path> datenOrdner();
 class Verbrauch {
 public:
     // Block size of the bounded reads: a file's unread part is read in pieces of this size,
-    // a longer line as a whole.
+    // a longer line as a whole once its line feed has been found.
     static constexpr std::size_t standardBlock = 256 << 10;
+    // A line longer than this is passed over up to its line feed, so memory stays bounded
+    // whatever a file holds; well above the longest lines Claude Code writes.
+    static constexpr std::size_t standardZeilenGrenze = std::size_t{256} << 20;
 
     Verbrauch();  // the folders of datenOrdner()
     explicit Verbrauch(std::vector<std::filesystem::path> ordner,
-                       std::size_t blockGroesse = standardBlock);
+                       std::size_t blockGroesse = standardBlock,
+                       std::size_t zeilenGrenze = standardZeilenGrenze);
     ~Verbrauch();
     Verbrauch(const Verbrauch&) = delete;
     Verbrauch& operator=(const Verbrauch&) = delete;
 
     // One scan: reads what was appended to every transcript file changed in the last eight
-    // days (counted back from `jetzt`), then drops entries older than that if any were added.
+    // days (counted back from `jetzt`), then drops entries older than that if any were added,
+    // what it knew of files that are gone, and answer keys met more than nine days ago.
     void Aktualisieren();
     void Aktualisieren(Zeitpunkt jetzt);
 
@@ -58,11 +63,16 @@ public:
     std::vector<eintrag> Eintraege() const;
     Zeitpunkt LetzteAenderung() const;
 
+    // What the ledger holds and about how many bytes that takes, in all and for the answer
+    // keys: a view for tools, tests and benchmarks.
+    struct Umfang {
+        std::size_t schluessel = 0, dateien = 0, eintraege = 0, bytes = 0, schluesselBytes = 0;
+    };
+    Umfang Bestand() const;
+
     struct innen;
 
 private:
-    std::int64_t leseDatei(const std::string& pfad, std::int64_t groesse, Zeitpunkt cutoff);
-
     std::unique_ptr<innen> z_;
 };
 

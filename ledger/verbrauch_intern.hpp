@@ -17,11 +17,23 @@
 
 namespace quendrel {
 
-// An entry as the ledger keeps it: the names as ids into the ledger's tables.
+// An entry as the ledger keeps it: the names as ids into the ledger's tables, and a number
+// that grows with each entry added, so the answer's later lines find it after pruning.
 struct gespeichert {
     Zeitpunkt zeit;
     std::int64_t ein, aus, cs, cl;
     std::uint32_t modell, projekt;
+    std::uint64_t nummer;
+};
+
+// What the ledger knows of one transcript file.
+struct dateiWissen {
+    static constexpr std::uint32_t keinProjekt = UINT32_MAX;
+
+    std::int64_t pos = 0;                 // just past the last line feed consumed
+    std::int64_t gesucht = 0;             // the bytes from pos up to here hold no line feed
+    std::uint32_t projekt = keinProjekt;  // name id, once a line named a working folder
+    std::uint64_t runde = 0;              // the last scan whose walk found the file
 };
 
 struct textHash {
@@ -43,13 +55,17 @@ struct minutenFeld {
 struct Verbrauch::innen {
     std::vector<std::filesystem::path> ordner;
     std::size_t blockGroesse;
+    std::size_t zeilenGrenze;
 
     std::mutex mu;
-    textKarte<std::int64_t> pos;
+    textKarte<dateiWissen> dateien;  // offsets and projects
     schluesselMenge gesehen;
-    std::vector<gespeichert> eintraege;
-    textKarte<std::uint32_t> projektVon;  // project name ids
+    std::vector<gespeichert> eintraege;  // in ascending order of their numbers
     Zeitpunkt letzteAenderung = nullZeit;
+
+    std::uint64_t runde = 0;           // of the scans
+    std::uint64_t naechsteNummer = 1;  // of the entries
+    Zeitpunkt letzteAlterung = nullZeit;
 
     namensTabelle modelle, projekte;
     zeilenLeser leser;

@@ -1,5 +1,8 @@
 #include "base/zeit.hpp"
 
+#include <optional>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "tests/zeitzone.hpp"
@@ -52,6 +55,28 @@ TEST(LokaleZeit, MidnightsAcrossDaylightSavingChange) {
     EXPECT_EQ(plusKalendertage(mitternacht, 1), utc(2025, 3, 30, 22));
     EXPECT_EQ(plusKalendertage(mitternacht, -1), utc(2025, 3, 28, 23));
     EXPECT_EQ(plusKalendertage(mitternacht, 1) - mitternacht, hours{23});
+}
+
+// Havana puts 01:00 back to 00:00 on 2 November 2025, so midnight happens twice there, and
+// the day starts at the first; on 9 March 2025 it skips from 00:00 to 01:00, and the day
+// starts at the change.
+TEST(LokaleZeit, DayStartsAtTheEarliestInstantOfItsDate) {
+    std::optional<Zeitzone> havanna;
+    try {
+        havanna.emplace("America/Havana");
+    } catch (const std::invalid_argument&) {
+        GTEST_SKIP() << "no Windows zone is known here for America/Havana";
+    }
+    const Zeitpunkt erste = utc(2025, 11, 2, 4), zweite = utc(2025, 11, 2, 5);
+    EXPECT_EQ(lokaleMitternacht(erste + minutes{30}), erste);
+    EXPECT_EQ(lokaleMitternacht(zweite + minutes{30}), erste);
+    EXPECT_EQ(lokaleMitternacht(utc(2025, 11, 2, 17)), erste);
+    EXPECT_EQ(lokaleMitternacht(erste - seconds{1}), utc(2025, 11, 1, 4));
+    EXPECT_EQ(plusKalendertage(utc(2025, 11, 1, 4), 1), erste);
+    EXPECT_EQ(plusKalendertage(erste, 1), utc(2025, 11, 3, 5));  // a day of 25 hours
+    EXPECT_EQ(plusKalendertage(utc(2025, 11, 3, 5), -1), erste);
+    EXPECT_EQ(lokaleMitternacht(utc(2025, 3, 9, 17)), utc(2025, 3, 9, 5));
+    EXPECT_EQ(plusKalendertage(utc(2025, 3, 8, 5), 1), utc(2025, 3, 9, 5));
 }
 
 TEST(LokaleZeit, RollsOverOutOfRangeFields) {

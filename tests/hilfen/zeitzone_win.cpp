@@ -15,6 +15,7 @@ std::string windowsZone(std::string_view iana) {
         {"Europe/Berlin", "W. Europe Standard Time"},
         {"America/St_Johns", "Newfoundland Standard Time"},
         {"America/New_York", "Eastern Standard Time"},
+        {"America/Havana", "Cuba Standard Time"},
         {"Australia/Sydney", "AUS Eastern Standard Time"},
         {"UTC", "UTC"},
     };

@@ -93,12 +93,16 @@ TEST(Ordner, MissingRootAndFileRoot) {
     EXPECT_EQ(besuchte(tmp / "echt"), std::vector<std::string>{"s.jsonl"});
 }
 
-TEST(Ordner, LinkedRootIsNotWalked) {
+// A transcript folder kept among dotfiles, or synced, may itself be a link: the root is
+// followed, the links below it are not.
+TEST(Ordner, LinkedRootIsWalkedButNotTheLinksBelowIt) {
     TempOrdner tmp;
     schreibe(tmp / "echt/s.jsonl", "x\n");
+    schreibe(tmp / "draussen/d.jsonl", "x\n");
     if (!verknuepfe(tmp / "echt", tmp / "link"))
         GTEST_SKIP() << "no symbolic links on this platform";
-    EXPECT_TRUE(besuchte(tmp / "link").empty());
+    ASSERT_TRUE(verknuepfe(tmp / "draussen", tmp / "echt/unter"));
+    EXPECT_EQ(besuchte(tmp / "link"), std::vector<std::string>{"s.jsonl"});
 }
 
 TEST(Ordner, FarOffFileTimesAreHeldToTheRange) {

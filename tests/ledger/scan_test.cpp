@@ -47,6 +47,43 @@ TEST_P(Scan, HalfWrittenLineWaitsForItsLineFeed) {
     EXPECT_EQ(scan().size(), 1u);
 }
 
+// The file is changed in place here, which Claude Code never does, to show which bytes are
+// read: an unfinished line is looked at again only when its file grows, and then only the
+// new bytes are searched for its line feed.
+TEST_P(Scan, UnfinishedLineIsSearchedOnlyInItsNewBytes) {
+    const std::string zeile = ohneZeilenende(antwort{.id = "m1"}.json());
+    datei(a / "s.jsonl", zeile + " ");
+    EXPECT_TRUE(scan().empty());
+    datei(a / "s.jsonl", zeile + "\n");  // the same size: not looked at
+    EXPECT_TRUE(scan().empty());
+    datei(a / "s.jsonl", "x", true);  // grown by one byte, which holds no line feed
+    EXPECT_TRUE(scan().empty());
+    datei(a / "s.jsonl", "\n" + antwort{.id = "m2"}.json(), true);
+    EXPECT_EQ(scan().size(), 2u);
+}
+
+// Lines above the cap, one arriving in pieces over several scans and one whole, are passed
+// over up to their line feed; a line of exactly the cap counts.
+TEST_P(Scan, LineLongerThanTheCapIsPassedOverUpToItsLineFeed) {
+    const std::string kurz = antwort{.id = "m1"}.json();
+    std::string lang = antwort{.id = "m2"}.json();
+    lang.replace(lang.find("Gern."), 5, std::string(3 * kurz.size(), 'x'));
+    Verbrauch w({a}, GetParam(), kurz.size() - 1);
+    const std::size_t drittel = lang.size() / 3;
+    for (const std::size_t von : {std::size_t{0}, drittel, 2 * drittel}) {
+        datei(a / "s.jsonl", lang.substr(von, von == 2 * drittel ? lang.size() - 1 - von : drittel),
+              true);
+        w.Aktualisieren(jetzt);
+        EXPECT_TRUE(w.Eintraege().empty());
+    }
+    datei(a / "s.jsonl", "\n" + kurz, true);
+    datei(a / "t.jsonl", antwort{.id = "m3"}.json() + lang + antwort{.id = "m4"}.json());
+    w.Aktualisieren(jetzt);
+    const auto e = w.Eintraege();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(w.Bestand().schluessel, 3u);  // the long line was never parsed
+}
+
 TEST_P(Scan, ShortenedFileIsReadAgainWithoutCountingKnownAnswers) {
     datei(a / "s.jsonl", antwort{.id = "m1"}.json() + antwort{.id = "m2"}.json());
     ASSERT_EQ(scan().size(), 2u);
@@ -85,6 +122,72 @@ TEST_P(Scan, AnswersWithoutIdsShareOneKey) {
     const auto e = scan();
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0].ein, 5);
+}
+
+// Claude Code streams one answer as several lines with the same ids; the output count grows
+// toward the last while the others repeat. Later lines raise the entry count by count, even
+// many scans later and from another file; their own time, model and file change nothing.
+TEST_P(Scan, LaterLinesOfAnAnswerRaiseItsCounts) {
+    datei(a / "s.jsonl", antwort{.id = "m1", .ein = 5, .aus = 1, .cs = 30, .cl = 40}.json() +
+                             antwort{.id = "m1",
+                                     .zeit = "2025-03-07T10:00:09Z",
+                                     .modell = "claude-opus-4-1",
+                                     .ein = 5,
+                                     .aus = 120,
+                                     .cs = 30,
+                                     .cl = 40}
+                                 .json());
+    auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].aus, 120);
+    scan();
+    datei(b / "t.jsonl",
+          antwort{.id = "m1", .ein = 3, .aus = 130, .cs = 31, .cl = 39, .cwd = "/x/anders"}.json());
+    e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(std::tie(e[0].ein, e[0].aus, e[0].cs, e[0].cl), std::make_tuple(5, 130, 31, 40));
+    EXPECT_EQ(e[0].zeit, utc(2025, 3, 7, 10));
+    EXPECT_EQ(e[0].modell, "claude-sonnet-4-5-20250929");
+    EXPECT_EQ(e[0].projekt, "webshop");
+    // The summary is made afresh from the entries: the raised counts are in its minute total.
+    EXPECT_EQ(v.Zusammenfassen(std::nullopt, jetzt).MinuteMax, 5 + 130 + 31 + 40);
+}
+
+// Lines without a message id share a key without being one answer, and an answer whose first
+// line added no entry gets none from its later lines: for both the first line decides.
+TEST_P(Scan, FirstLineDecidesWithoutIdOrWithoutEntry) {
+    datei(a / "s.jsonl", antwort{.id = "", .aus = 1}.json() + antwort{.id = "", .aus = 50}.json() +
+                             antwort{.id = "m2", .zeit = "2025-02-20T10:00:00Z"}.json() +
+                             antwort{.id = "m2", .aus = 70}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].aus, 1);
+}
+
+// Memory stays bounded: answer keys go nine days after they were met (all but the one key of
+// lines without ids, which stays so that only the first such line ever counts), and what was
+// known of a deleted file goes with it.
+TEST_P(Scan, OldKeysAndDeletedFilesAreForgotten) {
+    datei(a / "s.jsonl", antwort{.id = "m1"}.json() + antwort{.id = "", .req = ""}.json());
+    datei(a / "t.jsonl", antwort{.id = "m2"}.json());
+    scan();
+    EXPECT_EQ(v.Bestand().schluessel, 3u);
+    EXPECT_EQ(v.Bestand().dateien, 2u);
+    fs::remove(a / "t.jsonl");
+    scan();
+    EXPECT_EQ(v.Bestand().dateien, 1u);
+    jetzt += hours{24 * 9} - minutes{1};
+    scan();
+    EXPECT_EQ(v.Bestand().schluessel, 3u);
+    jetzt += hours{2};  // keys are aged out once an hour
+    scan();
+    EXPECT_EQ(v.Bestand().schluessel, 1u);
+    EXPECT_EQ(v.Bestand().dateien, 1u);  // still there, though too old to be opened
+    datei(a / "u.jsonl", antwort{.id = "", .req = "", .zeit = stempel(jetzt)}.json() +
+                             antwort{.id = "m3", .zeit = stempel(jetzt)}.json());
+    const auto e = scan();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].zeit, jetzt);
 }
 
 TEST_P(Scan, RefusedLineStillMarksItsAnswer) {

@@ -1,4 +1,6 @@
 #include <map>
+#include <optional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,28 @@ TEST(SummeSommerzeit, EveryEntryLandsOnItsOwnDayInDaylightSavingWeeks) {
             << rfc3339Lokal(w.jetzt);
         EXPECT_EQ(*s.Tagnamen, w.tagnamen);
     }
+}
+
+// Havana puts 01:00 back to 00:00 on 2 November 2025, so midnight happens twice: an entry in
+// the first of the two midnight hours is of the 2nd (the week's first day, six days later),
+// one a second before it of the 1st.
+TEST(SummeHavanna, EntryInTheFirstOfTwoMidnightHoursCountsForItsDay) {
+    std::optional<Zeitzone> tz;
+    try {
+        tz.emplace("America/Havana");
+    } catch (const std::invalid_argument&) {
+        GTEST_SKIP() << "no Windows zone is known here for America/Havana";
+    }
+    TempOrdner tmp;
+    schreibe(tmp / "s.jsonl",
+             antwort{.id = "m1", .zeit = "2025-11-02T04:30:00Z", .ein = 1}.json() +
+                 antwort{.id = "m2", .zeit = "2025-11-02T03:59:59Z", .ein = 10}.json());
+    Verbrauch v({tmp.pfad()});
+    const Zeitpunkt jetzt = utc(2025, 11, 8, 17);
+    v.Aktualisieren(jetzt);
+    const Zusammenfassung s = v.Zusammenfassen(std::nullopt, jetzt);
+    EXPECT_EQ(*s.Tage, (std::vector<std::int64_t>{10, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.AnzahlProjekte, 1);
 }
 
 TEST_F(Summe, EntryBeforeTheFirstDayStillCountsForTheMinuteHighMark) {
@@ -213,6 +237,19 @@ TEST_F(Summe, ActiveWhileAFileChangedLessThanSixSecondsAgo) {
     geaendert = jetzt - seconds{5};
     EXPECT_TRUE(summe(jetzt).Aktiv);
     EXPECT_FALSE(summe(jetzt + seconds{1}).Aktiv);  // the same change, six seconds on
+}
+
+// A file touched to next year counts as changed now, not then: once it is gone the ledger
+// goes quiet as after any change.
+TEST_F(Summe, FileStampedInTheFutureCountsAsChangedNow) {
+    const Zeitpunkt jetzt = berlin(2025, 3, 7, 10);
+    neu(jetzt - hours{1});
+    geaendert = jetzt + hours{24 * 365};
+    EXPECT_TRUE(summe(jetzt).Aktiv);
+    EXPECT_EQ(v.LetzteAenderung(), jetzt);
+    for (const auto& [_, p] : dateien) fs::remove(p);
+    v.Aktualisieren(jetzt + seconds{6});
+    EXPECT_FALSE(v.Zusammenfassen(std::nullopt, jetzt + seconds{6}).Aktiv);
 }
 
 TEST_F(Summe, EntryWithoutTokensStillCounts) {
