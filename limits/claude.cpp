@@ -50,10 +50,15 @@ anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ord
                              std::chrono::milliseconds frist, std::stop_token halt) {
     Lauf lauf = claudeLauf(programm, {"auth", "status", "--json"}, ordner, frist, std::move(halt));
     std::string ausgabe;
-    lauf.ausgabe = [&ausgabe](std::string_view stueck) { ausgabe.append(stueck); };
+    bool zuLang = false;
+    lauf.ausgabe = [&](std::string_view stueck) {
+        zuLang = stueck.size() > hoechsteStatusAntwort - ausgabe.size();
+        if (!zuLang) ausgabe.append(stueck);
+        return !zuLang;
+    };
     // Exit status and time-out do not matter: whatever the tool wrote is read.
     fuehreAus(lauf);
-    return leseAnmeldeAntwort(ausgabe);
+    return zuLang ? anmeldeAntwort{} : leseAnmeldeAntwort(ausgabe);
 }
 
 std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std::string& ordner,
@@ -64,7 +69,7 @@ std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std
         {"-p", "/usage", "--output-format", "stream-json", "--verbose", "--no-session-persistence"},
         ordner, frist, std::move(halt));
     nutzungsLeser leser(std::move(uhr));
-    lauf.ausgabe = [&leser](std::string_view stueck) { leser.hinzufuegen(stueck); };
+    lauf.ausgabe = [&leser](std::string_view stueck) { return leser.hinzufuegen(stueck); };
     fuehreAus(lauf);
     return leser.ergebnis();
 }

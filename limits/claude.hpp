@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,16 +34,22 @@ Lauf claudeLauf(const std::string& programm, std::vector<std::string> argumente,
 // value instead of any inherited one.
 void claudeUmgebung(Lauf& lauf);
 
+// The status answer is a few hundred bytes; a longer one than this is no answer we know, and
+// the run is stopped there rather than read on.
+inline constexpr std::size_t hoechsteStatusAntwort = 64 * 1024;
+
 // The status answer: one JSON object with loggedIn and subscriptionType.
 anmeldeAntwort leseAnmeldeAntwort(std::string_view ausgabe);
 
-// "auth status --json"; -1 when the run or its answer fails.
+// "auth status --json"; -1 when the run or its answer fails, also when the answer grows past
+// `hoechsteStatusAntwort`.
 anmeldeAntwort anmeldeStatus(const std::string& programm, const std::string& ordner,
                              std::chrono::milliseconds frist = std::chrono::seconds{20},
                              std::stop_token halt = {});
 
 // "-p /usage …": none when the run gave no output at all, else the chosen readings (possibly
-// empty), also from a run that failed or timed out. `uhr` is the wall clock for the report.
+// empty), also from a run that failed or timed out. The run is stopped as soon as the reading
+// has ended (see nutzungsLeser). `uhr` is the wall clock for the report.
 std::optional<limitKarte> nutzungAbfragen(const std::string& programm, const std::string& ordner,
                                           std::chrono::milliseconds frist,
                                           std::function<Zeitpunkt()> uhr,

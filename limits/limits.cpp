@@ -77,7 +77,17 @@ bool Limits::statusAbfragen(const std::string& pfad, const std::string& ordner,
     return antwort.stand == 0;
 }
 
-void Limits::abfragen(std::stop_token halt) {
+void Limits::abfragen(std::stop_token halt) noexcept {
+    try {
+        abfragenOderWerfen(std::move(halt));
+    } catch (...) {
+        // Out of memory, or a failure of the system, while asking: the refresh counts as one
+        // that found nothing, its tool runs are killed and its folder is gone (both undone on
+        // the way out), and the worker tries again at its next turn.
+    }
+}
+
+void Limits::abfragenOderWerfen(std::stop_token halt) {
     const std::string pfad = programmFinden();
     if (pfad.empty() || halt.stop_requested()) return;
     const tempOrdner ordner;
@@ -120,15 +130,22 @@ void Limits::Anmelden() {
     std::jthread frueher;  // an earlier, ended login task; joined once the lock is released
     std::lock_guard lock(mu);
     if (programm.empty() || anmeldung || beendet) return;
-    anmeldung = true;
     frueher = std::move(anmeldeAufgabe);
-    anmeldeAufgabe =
-        std::jthread([this, pfad = programm](std::stop_token halt) { anmelden(pfad, halt); });
+    try {
+        anmeldeAufgabe =
+            std::jthread([this, pfad = programm](std::stop_token halt) { anmelden(pfad, halt); });
+        anmeldung = true;
+    } catch (...) {
+        // No thread to be had: no login starts, and the page may ask again.
+    }
 }
 
-void Limits::anmelden(const std::string& pfad, std::stop_token halt) {
-    // However the run ends, the state is asked again at once.
-    anmeldungLaufen(pfad, einstellungen.AnmeldeFrist, std::move(halt));
+void Limits::anmelden(const std::string& pfad, std::stop_token halt) noexcept {
+    // However the run ends, even by a failure of its own, the state is asked again at once.
+    try {
+        anmeldungLaufen(pfad, einstellungen.AnmeldeFrist, std::move(halt));
+    } catch (...) {
+    }
     {
         std::lock_guard lock(mu);
         anmeldung = false;

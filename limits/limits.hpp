@@ -65,8 +65,9 @@ public:
 
     // One refresh: status query, then usage query. Runs the tool, so it takes up to the two
     // time-outs; the worker calls it, and so may a caller that runs without the worker. A
-    // stop request on `halt` ends the tool run in progress at once.
-    void abfragen(std::stop_token halt = {});
+    // stop request on `halt` ends the tool run in progress at once. A refresh that fails in
+    // any way (memory included) changes nothing and throws nothing.
+    void abfragen(std::stop_token halt = {}) noexcept;
 
     // For a process about to end: stops the worker and the login task, kills the tool runs
     // in progress (their temporary folder goes too) and waits for that. Nothing starts
@@ -75,7 +76,8 @@ public:
 
 private:
     void arbeiten(std::stop_token halt);
-    void anmelden(const std::string& pfad, std::stop_token halt);
+    void abfragenOderWerfen(std::stop_token halt);
+    void anmelden(const std::string& pfad, std::stop_token halt) noexcept;
     std::string programmFinden();  // empty once ended
     bool statusAbfragen(const std::string& pfad, const std::string& ordner, std::stop_token halt);
 

@@ -25,23 +25,33 @@ std::optional<std::string_view> textMitglied(simdjson::dom::object objekt, std::
 
 nutzungsLeser::nutzungsLeser(std::function<Zeitpunkt()> uhr) : uhr_(std::move(uhr)) {}
 
-void nutzungsLeser::hinzufuegen(std::string_view stueck) {
-    if (stueck.empty()) return;
+bool nutzungsLeser::hinzufuegen(std::string_view stueck) {
+    if (abgebrochen_ || stueck.empty()) return !abgebrochen_;
     ausgabe_ = true;
+    const bool zuViel = stueck.size() > hoechsteAntwort - gelesen_;
+    if (zuViel) stueck = stueck.substr(0, hoechsteAntwort - gelesen_);
+    gelesen_ += stueck.size();
     while (!abgebrochen_ && !stueck.empty()) {
         const auto ende = stueck.find('\n');
         const std::size_t laenge = ende == std::string_view::npos ? stueck.size() : ende;
         if (puffer_.size() + laenge >= hoechsteZeile) {
-            abgebrochen_ = true;
-            puffer_.clear();
-            puffer_.shrink_to_fit();
-            return;
+            abbrechen();
+            break;
         }
         puffer_.append(stueck.substr(0, laenge));
-        if (ende == std::string_view::npos) return;
+        if (ende == std::string_view::npos) break;
         zeileAbschliessen();
         stueck.remove_prefix(ende + 1);
     }
+    if (zuViel) abbrechen();
+    return !abgebrochen_;
+}
+
+// The line in the buffer is cut off and does not count; nothing after it is read.
+void nutzungsLeser::abbrechen() {
+    abgebrochen_ = true;
+    puffer_.clear();
+    puffer_.shrink_to_fit();
 }
 
 std::optional<limitKarte> nutzungsLeser::ergebnis() {

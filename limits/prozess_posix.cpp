@@ -1,5 +1,6 @@
-// The POSIX backend of the process runner: posix_spawn into a process group of its own, a
-// pidfd (or a short poll as fallback) to notice the end, SIGKILL to the group at the time-out.
+// The POSIX backend of the process runner: posix_spawn into a process group of its own with
+// nothing but the three standard descriptors, a pidfd (or a short poll as fallback) to notice
+// the end, SIGKILL to the group when we end the run.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -49,7 +50,10 @@ std::vector<char*> zeigerListe(const std::vector<std::string>& texte) {
     return zeiger;
 }
 
-// Standard input and error go to /dev/null, output to `ausgabeFd` (or /dev/null too).
+// Standard input and error go to /dev/null, output to `ausgabeFd` (or /dev/null too). Every
+// other descriptor is closed in the child, also one that another thread opened without
+// O_CLOEXEC a moment before; the C library does that between fork and exec with
+// close_range, or by walking /proc/self/fd where the kernel lacks it.
 bool dateiAktionen(posix_spawn_file_actions_t& a, const Lauf& lauf, int ausgabeFd) {
     bool gut = posix_spawn_file_actions_addopen(&a, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                posix_spawn_file_actions_addopen(&a, 2, "/dev/null", O_WRONLY, 0) == 0;
@@ -57,6 +61,7 @@ bool dateiAktionen(posix_spawn_file_actions_t& a, const Lauf& lauf, int ausgabeF
         gut = gut && posix_spawn_file_actions_adddup2(&a, ausgabeFd, 1) == 0;
     else
         gut = gut && posix_spawn_file_actions_addopen(&a, 1, "/dev/null", O_WRONLY, 0) == 0;
+    gut = gut && posix_spawn_file_actions_addclosefrom_np(&a, 3) == 0;
     if (!lauf.ordner.empty())
         gut = gut && posix_spawn_file_actions_addchdir_np(&a, lauf.ordner.c_str()) == 0;
     return gut;
@@ -76,6 +81,11 @@ bool attribute(posix_spawnattr_t& at) {
 
 // The child's id, or -1 when it could not be started.
 pid_t starte(const Lauf& lauf, int ausgabeFd) {
+    // What may fail for want of memory comes first, before anything needs releasing.
+    std::vector<std::string> argv{lauf.programm};
+    argv.insert(argv.end(), lauf.argumente.begin(), lauf.argumente.end());
+    auto argZeiger = zeigerListe(argv);
+    auto umgZeiger = zeigerListe(lauf.umgebung);
     posix_spawn_file_actions_t aktionen;
     posix_spawnattr_t at;
     if (posix_spawn_file_actions_init(&aktionen) != 0) return -1;
@@ -83,10 +93,6 @@ pid_t starte(const Lauf& lauf, int ausgabeFd) {
         posix_spawn_file_actions_destroy(&aktionen);
         return -1;
     }
-    std::vector<std::string> argv{lauf.programm};
-    argv.insert(argv.end(), lauf.argumente.begin(), lauf.argumente.end());
-    auto argZeiger = zeigerListe(argv);
-    auto umgZeiger = zeigerListe(lauf.umgebung);
     pid_t pid = -1;
     if (!dateiAktionen(aktionen, lauf, ausgabeFd) || !attribute(at) ||
         posix_spawn(&pid, lauf.programm.c_str(), &aktionen, &at, argZeiger.data(),
@@ -107,17 +113,22 @@ bool beendet(pid_t pid) {
     return r < 0 || info.si_pid == pid;
 }
 
-// Hands what can be read now to `ausgabe`. False at the end of the output.
-bool lies(int fd, const std::function<void(std::string_view)>& ausgabe) {
+// What one look at the output pipe gave.
+enum class lesung { weiter, ende, genug };  // genug: `ausgabe` wants no more
+
+lesung lies(int fd, const std::function<bool(std::string_view)>& ausgabe) {
     char puffer[65536];
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
-    if (n > 0) ausgabe(std::string_view(puffer, static_cast<std::size_t>(n)));
-    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR));
+    if (n > 0)
+        return ausgabe(std::string_view(puffer, static_cast<std::size_t>(n))) ? lesung::weiter
+                                                                              : lesung::genug;
+    return n < 0 && (errno == EAGAIN || errno == EINTR) ? lesung::weiter : lesung::ende;
 }
 
 // Reads what is already in the pipe and no more: a process that escaped the group could
-// otherwise keep us reading for ever.
-void leseRest(int fd, const std::function<void(std::string_view)>& ausgabe) {
+// otherwise keep us reading for ever. An unprivileged writer can make the pipe hold 1 MiB at
+// most.
+void leseRest(int fd, const std::function<bool(std::string_view)>& ausgabe) {
     int bereit = 0;
     if (ioctl(fd, FIONREAD, &bereit) != 0) return;
     std::string rest(static_cast<std::size_t>(bereit), '\0');
@@ -130,15 +141,19 @@ void leseRest(int fd, const std::function<void(std::string_view)>& ausgabe) {
     if (gelesen > 0) ausgabe(std::string_view(rest.data(), gelesen));
 }
 
-// Passes output on until the child ends (true), or the deadline passes or a stop is requested
-// (false). `weckFd` becomes readable when the stop is requested.
-bool begleite(pid_t pid, int prozessFd, int weckFd, deskriptor& rohr, steady_clock::time_point ende,
-              const Lauf& lauf) {
+// How a run came to its end: by itself; by the deadline or a stop request; or because
+// `ausgabe` wanted no more.
+enum class ausgang { selbst, abgebrochen, genug };
+
+// Passes output on until the run comes to its end. `weckFd` becomes readable when the stop
+// is requested.
+ausgang begleite(pid_t pid, int prozessFd, int weckFd, deskriptor& rohr,
+                 steady_clock::time_point ende, const Lauf& lauf) {
     for (;;) {
-        if (beendet(pid)) return true;
-        if (lauf.halt.stop_requested()) return false;
+        if (beendet(pid)) return ausgang::selbst;
+        if (lauf.halt.stop_requested()) return ausgang::abgebrochen;
         const auto rest = duration_cast<milliseconds>(ende - steady_clock::now());
-        if (rest.count() <= 0) return false;
+        if (rest.count() <= 0) return ausgang::abgebrochen;
         // Without a pidfd the end is noticed by looking again every few milliseconds.
         const auto warten = prozessFd >= 0 ? rest : std::min(rest, milliseconds{20});
         pollfd fds[3];
@@ -149,25 +164,40 @@ bool begleite(pid_t pid, int prozessFd, int weckFd, deskriptor& rohr, steady_clo
         if (rohrIndex >= 0) fds[n++] = pollfd{rohr.get(), POLLIN, 0};
         const int r =
             ::poll(fds, n, static_cast<int>(std::min<long long>(warten.count(), 1 << 30)));
-        if (r < 0 && errno != EINTR) return false;
-        if (r > 0 && rohrIndex >= 0 && fds[rohrIndex].revents != 0 &&
-            !lies(rohr.get(), lauf.ausgabe))
-            rohr.schliessen();
+        if (r < 0 && errno != EINTR) return ausgang::abgebrochen;
+        if (r <= 0 || rohrIndex < 0 || fds[rohrIndex].revents == 0) continue;
+        const lesung l = lies(rohr.get(), lauf.ausgabe);
+        if (l == lesung::genug) return ausgang::genug;
+        if (l == lesung::ende) rohr.schliessen();
     }
 }
 
-void ernte(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+// The started program until it has been waited for. One that did not end by itself has its
+// whole group killed first. Both happen however the run is left, also by an exception, so
+// that no program runs on and none stays a zombie.
+class kindProzess {
+public:
+    explicit kindProzess(pid_t pid) : pid_(pid) {}
+    kindProzess(const kindProzess&) = delete;
+    kindProzess& operator=(const kindProzess&) = delete;
+    ~kindProzess() {
+        if (!vonSelbst_) toeten();
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
     }
-}
+    void vonSelbstBeendet() { vonSelbst_ = true; }
+    // The leader is not yet reaped, so the group id still names its group.
+    void toeten() const { ::kill(-pid_, SIGKILL); }
 
-}  // namespace
+private:
+    pid_t pid_;
+    bool vonSelbst_ = false;
+};
 
-LaufErgebnis fuehreAus(const Lauf& lauf) {
-    if (lauf.halt.stop_requested()) return {};
+void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     int enden[2] = {-1, -1};
-    if (lauf.ausgabe && pipe2(enden, O_CLOEXEC) != 0) return {};
+    if (lauf.ausgabe && pipe2(enden, O_CLOEXEC) != 0) return;
     deskriptor lesen(enden[0]), schreiben(enden[1]);
     if (lesen.get() >= 0) fcntl(lesen.get(), F_SETFL, O_NONBLOCK);
 
@@ -175,7 +205,9 @@ LaufErgebnis fuehreAus(const Lauf& lauf) {
     const pid_t pid = starte(lauf, schreiben.get());
     // From here on only the child may hold the write end, so its end gives us end-of-file.
     schreiben.schliessen();
-    if (pid < 0) return {};
+    if (pid < 0) return;
+    kindProzess kind(pid);
+    ergebnis.gestartet = true;
 
     // Through syscall(): glibc 2.36 declares pidfd_open without C linkage for C++.
     deskriptor prozess(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
@@ -184,12 +216,28 @@ LaufErgebnis fuehreAus(const Lauf& lauf) {
         const std::uint64_t eins = 1;
         [[maybe_unused]] const auto n = ::write(wecker.get(), &eins, sizeof eins);
     });
-    const bool fertig = begleite(pid, prozess.get(), wecker.get(), lesen, ende, lauf);
-    // The leader is not yet reaped, so the group id still names its group.
-    if (!fertig) ::kill(-pid, SIGKILL);
-    if (lesen.get() >= 0) leseRest(lesen.get(), lauf.ausgabe);
-    ernte(pid);
-    return LaufErgebnis{true, !fertig};
+    const ausgang a = begleite(pid, prozess.get(), wecker.get(), lesen, ende, lauf);
+    ergebnis.abgebrochen = a != ausgang::selbst;
+    if (a == ausgang::selbst)
+        kind.vonSelbstBeendet();
+    else
+        kind.toeten();
+    if (a != ausgang::genug && lesen.get() >= 0) leseRest(lesen.get(), lauf.ausgabe);
+}
+
+}  // namespace
+
+LaufErgebnis fuehreAus(const Lauf& lauf) {
+    LaufErgebnis ergebnis;
+    if (lauf.halt.stop_requested()) return ergebnis;
+    try {
+        laufe(lauf, ergebnis);
+    } catch (...) {
+        // Memory, or the reader of the output: the program has been killed and reaped on the
+        // way out, and the run counts as one that we ended.
+        ergebnis.abgebrochen = ergebnis.gestartet;
+    }
+    return ergebnis;
 }
 
 std::vector<std::string> eigeneUmgebung() {
@@ -232,10 +280,14 @@ std::string neuerTempOrdner(std::string_view praefix) {
     return muster;
 }
 
-void entferneOrdner(const std::string& pfad) {
+void entferneOrdner(const std::string& pfad) noexcept {
     std::error_code fehler;
-    // remove_all looks at each entry without following links and removes links as such.
-    std::filesystem::remove_all(pfad, fehler);
+    try {
+        // remove_all looks at each entry without following links and removes links as such.
+        std::filesystem::remove_all(pfad, fehler);
+    } catch (...) {
+        // Out of memory on the way: what is left stays, as with any other failure.
+    }
 }
 
 }  // namespace quendrel

@@ -1,8 +1,9 @@
 // The Windows backend of the process runner. The program is created hidden and suspended and
 // put into a Job Object before it runs; standard output comes through a pipe that we read
 // overlapped, so one wait covers the end of the program, its output and a stop request. A
-// time-out or a stop terminates the whole job; a program that ends by itself leaves what it
-// started running (the login opens a browser), so the job is not killed when we close it.
+// time-out, a stop or a reader that wants no more terminates the whole job; a program that
+// ends by itself leaves what it started running (the login opens a browser), so the job is
+// not killed when we close it. Only the three standard handles are inherited.
 #include <windows.h>
 
 #include <algorithm>
@@ -230,18 +231,25 @@ PROCESS_INFORMATION erzeuge(const Lauf& lauf, befehl& b, HANDLE ein, HANDLE aus,
 // Our end of the output pipe, read overlapped: at most one read is pending at a time.
 class leser {
 public:
-    leser(HANDLE rohr, const std::function<void(std::string_view)>& ausgabe)
+    leser(HANDLE rohr, const std::function<bool(std::string_view)>& ausgabe)
         : rohr_(rohr), ausgabe_(ausgabe), ereignis_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
         offen_ = rohr_ && ereignis_;
     }
     leser(const leser&) = delete;
     leser& operator=(const leser&) = delete;
-    ~leser() { abbrechen(); }
+    // Hands nothing more on: a reader that throws must not be called on the way out of one.
+    ~leser() {
+        genug_ = true;
+        abbrechen();
+    }
+
+    // True once `ausgabe` wanted no more.
+    bool genug() const { return genug_; }
 
     // The event to wait on while a read is pending; starts one when none is. Null once the
-    // output has ended.
+    // output has ended or is wanted no more.
     HANDLE bereit() {
-        if (offen_ && !laeuft_) {
+        if (offen_ && !laeuft_ && !genug_) {
             overlapped_ = OVERLAPPED{};
             overlapped_.hEvent = ereignis_.get();
             // Data that is there at once completes the read at once and sets the event too.
@@ -260,7 +268,7 @@ public:
         DWORD n = 0;
         if (GetOverlappedResult(rohr_, &overlapped_, &n, warten)) {
             laeuft_ = false;
-            if (n > 0) ausgabe_(std::string_view(puffer_, n));
+            if (n > 0 && !genug_) genug_ = !ausgabe_(std::string_view(puffer_, n));
             return n;
         }
         const DWORD fehler = GetLastError();
@@ -298,29 +306,34 @@ private:
     }
 
     HANDLE rohr_;
-    const std::function<void(std::string_view)>& ausgabe_;
+    const std::function<bool(std::string_view)>& ausgabe_;
     griff ereignis_;
     OVERLAPPED overlapped_{};
     char puffer_[65536];
     bool offen_ = false;
     bool laeuft_ = false;
+    bool genug_ = false;
 };
 
-// Passes output on until the program ends (true), or the deadline passes or a stop is
-// requested (false).
-bool begleite(HANDLE prozess, HANDLE halt, leser* ausgabe, steady_clock::time_point ende) {
+// How a run came to its end: by itself; by the deadline or a stop request; or because
+// `ausgabe` wanted no more.
+enum class ausgang { selbst, abgebrochen, genug };
+
+// Passes output on until the run comes to its end.
+ausgang begleite(HANDLE prozess, HANDLE halt, leser* ausgabe, steady_clock::time_point ende) {
     for (;;) {
         HANDLE warten[3] = {prozess, halt, nullptr};
         DWORD n = 2;
         if (ausgabe)
             if (HANDLE gelesen = ausgabe->bereit()) warten[n++] = gelesen;
         const auto rest = ceil<milliseconds>(ende - steady_clock::now()).count();
-        if (rest <= 0) return false;
+        if (rest <= 0) return ausgang::abgebrochen;
         const DWORD r = WaitForMultipleObjects(
             n, warten, FALSE, static_cast<DWORD>(std::min<long long>(rest, INFINITE - 1)));
-        if (r == WAIT_OBJECT_0) return true;
-        if (r != WAIT_OBJECT_0 + 2) return false;
+        if (r == WAIT_OBJECT_0) return ausgang::selbst;
+        if (r != WAIT_OBJECT_0 + 2) return ausgang::abgebrochen;
         ausgabe->abholen(FALSE);
+        if (ausgabe->genug()) return ausgang::genug;
     }
 }
 
@@ -344,6 +357,25 @@ void beendeAlle(HANDLE job, HANDLE prozess) {
         Sleep(10);
     }
 }
+
+// The started program in its job until the run is over. One that did not end by itself is
+// killed with everything in its job, however the run is left, also by an exception.
+class kindProzess {
+public:
+    kindProzess(HANDLE prozess, HANDLE job) : prozess_(prozess), job_(job) {}
+    kindProzess(const kindProzess&) = delete;
+    kindProzess& operator=(const kindProzess&) = delete;
+    ~kindProzess() { toeten(); }
+    void vonSelbstBeendet() { erledigt_ = true; }
+    void toeten() {
+        if (!erledigt_) beendeAlle(job_, prozess_);
+        erledigt_ = true;
+    }
+
+private:
+    HANDLE prozess_, job_;
+    bool erledigt_ = false;
+};
 
 // The child's standard handles: input from NUL, errors to NUL, output into our pipe or NUL.
 struct kindesGriffe {
@@ -446,14 +478,11 @@ void entferne(const std::wstring& pfad, DWORD attribute) {
     }
 }
 
-}  // namespace
-
-LaufErgebnis fuehreAus(const Lauf& lauf) {
-    if (lauf.halt.stop_requested()) return {};
+void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     auto b = befehlFuer(lauf);
     kindesGriffe g;
     griff halt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!b || !halt || !oeffneGriffe(g, static_cast<bool>(lauf.ausgabe))) return {};
+    if (!b || !halt || !oeffneGriffe(g, static_cast<bool>(lauf.ausgabe))) return;
     const std::stop_callback beiHalt(lauf.halt, [&halt] { SetEvent(halt.get()); });
 
     const auto ende = steady_clock::now() + lauf.frist;
@@ -461,21 +490,41 @@ LaufErgebnis fuehreAus(const Lauf& lauf) {
     const PROCESS_INFORMATION info = erzeuge(lauf, *b, g.ein.get(), aus, g.fehler.get());
     // From here on only the child holds the write end, so its end ends the output.
     g.schreiben.schliessen();
-    if (!info.hProcess) return {};
+    if (!info.hProcess) return;
     griff prozess(info.hProcess), faden(info.hThread);
     // Without a job (should the system refuse one) a time-out can only reach the program
     // itself; running it that way beats not running it.
     griff job(CreateJobObjectW(nullptr, nullptr));
     if (job && !AssignProcessToJobObject(job.get(), prozess.get())) job.schliessen();
+    kindProzess kind(prozess.get(), job.get());
+    ergebnis.gestartet = true;
     ResumeThread(faden.get());
     faden.schliessen();
 
     std::optional<leser> ausgabe;
     if (g.lesen) ausgabe.emplace(g.lesen.get(), lauf.ausgabe);
-    const bool fertig = begleite(prozess.get(), halt.get(), ausgabe ? &*ausgabe : nullptr, ende);
-    if (!fertig) beendeAlle(job.get(), prozess.get());
-    if (ausgabe) ausgabe->leseRest();
-    return LaufErgebnis{true, !fertig};
+    const ausgang a = begleite(prozess.get(), halt.get(), ausgabe ? &*ausgabe : nullptr, ende);
+    ergebnis.abgebrochen = a != ausgang::selbst;
+    if (a == ausgang::selbst)
+        kind.vonSelbstBeendet();
+    else
+        kind.toeten();
+    if (ausgabe && a != ausgang::genug) ausgabe->leseRest();
+}
+
+}  // namespace
+
+LaufErgebnis fuehreAus(const Lauf& lauf) {
+    LaufErgebnis ergebnis;
+    if (lauf.halt.stop_requested()) return ergebnis;
+    try {
+        laufe(lauf, ergebnis);
+    } catch (...) {
+        // Memory, or the reader of the output: the job has been killed on the way out, and
+        // the run counts as one that we ended.
+        ergebnis.abgebrochen = ergebnis.gestartet;
+    }
+    return ergebnis;
 }
 
 std::vector<std::string> eigeneUmgebung() {
@@ -531,17 +580,21 @@ std::string neuerTempOrdner(std::string_view praefix) {
     return {};
 }
 
-void entferneOrdner(const std::string& pfad) {
+void entferneOrdner(const std::string& pfad) noexcept {
     if (pfad.empty()) return;
-    const std::wstring ordner = langerPfad(breit(pfad));
-    // A program that has just ended may hold the folder a moment longer (as its working
-    // folder under Wine, for some 100 ms; on Windows a virus scanner may hold a file), so
-    // what is left is tried again for up to two seconds.
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        const DWORD attribute = GetFileAttributesW(ordner.c_str());
-        if (attribute == INVALID_FILE_ATTRIBUTES) return;
-        if (versuch > 0) Sleep(20);
-        entferne(ordner, attribute);
+    try {
+        const std::wstring ordner = langerPfad(breit(pfad));
+        // A program that has just ended may hold the folder a moment longer (as its working
+        // folder under Wine, for some 100 ms; on Windows a virus scanner may hold a file), so
+        // what is left is tried again for up to two seconds.
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            const DWORD attribute = GetFileAttributesW(ordner.c_str());
+            if (attribute == INVALID_FILE_ATTRIBUTES) return;
+            if (versuch > 0) Sleep(20);
+            entferne(ordner, attribute);
+        }
+    } catch (...) {
+        // Out of memory on the way: what is left stays, as with any other failure.
     }
 }
 

@@ -21,6 +21,9 @@
 //   verweise        makes links there: "verweis" to our folder, "innen/programm" to us
 //                   (nothing where the system cannot)
 //   rechte NAME     writes the permission bits of the working folder, in octal
+//   flut            prints blanks without end, until writing fails (after an answer they
+//                   keep it valid JSON)
+//   deskriptoren    prints the file descriptors we hold, one a line
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -85,6 +88,13 @@ void zeichen(const std::string& wert) {
     gib(std::string(n, z));
 }
 
+void flut() {
+    const std::string leer(65536, ' ');
+    while (std::fwrite(leer.data(), 1, leer.size(), stdout) == leer.size() &&
+           std::fflush(stdout) == 0) {
+    }
+}
+
 void rechte(const fs::path& datei) {
     const auto bits = fs::status(".").permissions() & fs::perms::mask;
     char text[16];
@@ -133,6 +143,11 @@ const std::map<std::string, schrittFunktion, std::less<>> schritte = {
     {"fuelle", [](const lage&, const std::string&) { fuelle(); }},
     {"verweise", [](const lage& l, const std::string&) { verweise(l.selbst); }},
     {"rechte", [](const lage& l, const std::string& w) { rechte(l.hier / pfadAus(w)); }},
+    {"flut", [](const lage&, const std::string&) { flut(); }},
+    {"deskriptoren",
+     [](const lage&, const std::string&) {
+         for (const int d : offeneDeskriptoren()) gib(std::to_string(d) + "\n");
+     }},
 };
 
 // Follows the plan; "ende N" stops it with status N. Unknown steps are skipped.
@@ -178,8 +193,9 @@ int stellvertreter(const std::vector<std::string>& argumente, const fs::path& se
         gib(lies(hier / l->antwort));
         return l->status;
     }
-    std::ifstream datei(hier / l->plan, std::ios::binary);
-    return folge(datei, lage{argumente, selbst, hier});
+    // Read whole first, so that the plan's file is not among what "deskriptoren" lists.
+    std::istringstream plan(lies(hier / l->plan));
+    return folge(plan, lage{argumente, selbst, hier});
 }
 
 }  // namespace quendrel::test

@@ -1,6 +1,10 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "tests/hilfen/stellvertreter_system.hpp"
 
@@ -31,6 +35,22 @@ std::vector<std::string> werteVon(std::string_view name) {
             werte.emplace_back(eintrag.substr(name.size() + 1));
     }
     return werte;
+}
+
+std::vector<int> offeneDeskriptoren() {
+    std::vector<int> offen;
+    DIR* ordner = ::opendir("/proc/self/fd");
+    if (!ordner) return offen;
+    // The listing's own descriptor is not one we hold otherwise.
+    const int eigener = ::dirfd(ordner);
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        if (eintrag->d_name[0] == '.') continue;
+        const int d = std::atoi(eintrag->d_name);
+        if (d != eigener) offen.push_back(d);
+    }
+    ::closedir(ordner);
+    std::sort(offen.begin(), offen.end());
+    return offen;
 }
 
 void haengeAn(const std::filesystem::path& datei, std::string_view text) {

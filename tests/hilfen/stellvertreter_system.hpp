@@ -25,6 +25,11 @@ std::optional<unsigned long> starteKopie(const std::filesystem::path& selbst,
 // same name exactly on POSIX, in any letter case on Windows, as each system reads names.
 std::vector<std::string> werteVon(std::string_view name);
 
+// The file descriptors this process holds, in ascending order: on POSIX every one the system
+// lists, on Windows those of the C runtime (a child gets no others from its parent there;
+// what handles it inherits is the parent's handle list's business).
+std::vector<int> offeneDeskriptoren();
+
 // Appends `text` to `datei` in one write, so that runs that note at the same time do not
 // mix their lines.
 void haengeAn(const std::filesystem::path& datei, std::string_view text);

@@ -2,7 +2,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 
 #include "base/utf16_win.hpp"
@@ -45,6 +47,18 @@ std::vector<std::string> werteVon(std::string_view name) {
     }
     if (block) FreeEnvironmentStringsW(block);
     return werte;
+}
+
+std::vector<int> offeneDeskriptoren() {
+    // A descriptor that is not open would otherwise end the process through the C runtime's
+    // handler for invalid parameters.
+    const auto frueher = _set_invalid_parameter_handler(
+        [](const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {});
+    std::vector<int> offen;
+    for (int d = 0; d < 64; ++d)
+        if (_get_osfhandle(d) != -1) offen.push_back(d);
+    _set_invalid_parameter_handler(frueher);
+    return offen;
 }
 
 void haengeAn(const std::filesystem::path& datei, std::string_view text) {

@@ -36,6 +36,29 @@ TEST(AnmeldeAntwort, StatusAnswers) {
     }
 }
 
+TEST(AnmeldeStatus, AnswerPastItsCapFailsAndEndsTheRun) {
+    test::TempOrdner platz;
+    const auto programm = pfadText(test::stellvertreter(platz.pfad()));
+    const std::string antwort = R"({"loggedIn":true,"subscriptionType":"max"})";
+    // Blanks after the object keep it valid JSON at any length: read to its time-out, the
+    // endless one would count as logged in.
+    const struct {
+        std::size_t laenge;
+        bool endlos;
+        std::int64_t stand;
+    } faelle[] = {
+        {hoechsteStatusAntwort, false, 1},
+        {hoechsteStatusAntwort + 1, false, -1},
+        {antwort.size(), true, -1},
+    };
+    for (const auto& f : faelle) {
+        test::schreibe(platz / "status", antwort + std::string(f.laenge - antwort.size(), ' '));
+        if (f.endlos) test::plan(platz.pfad(), "status.plan", {"zeige status", "flut"});
+        const anmeldeAntwort a = anmeldeStatus(programm, {});
+        EXPECT_EQ(a.stand, f.stand) << f.laenge << (f.endlos ? " and more" : "");
+    }
+}
+
 TEST(ClaudeUmgebung, TestConfigOverridesTheInheritedFolder) {
     // The stand-in lists every entry of the name (on Windows in any letter case), so a
     // left-over inherited one would show. On POSIX claude_config_dir is another variable and
@@ -62,7 +85,10 @@ TEST(ClaudeUmgebung, TestConfigOverridesTheInheritedFolder) {
         test::Variable testKonfig("QUENDREL_TEST_CONFIG", f.test);
         Lauf lauf = claudeLauf(programm, {}, {}, std::chrono::seconds{20});
         std::string ausgabe;
-        lauf.ausgabe = [&](std::string_view s) { ausgabe.append(s); };
+        lauf.ausgabe = [&](std::string_view s) {
+            ausgabe.append(s);
+            return true;
+        };
         fuehreAus(lauf);
         EXPECT_EQ(ausgabe, f.gesehen)
             << f.name << " " << f.geerbt.value_or("-") << " " << f.test.value_or("-");

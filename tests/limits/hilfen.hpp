@@ -35,7 +35,11 @@ struct Ausgang {
 
 inline Ausgang laufe(Lauf lauf) {
     Ausgang a;
-    if (!lauf.ausgabe) lauf.ausgabe = [&a](std::string_view s) { a.ausgabe.append(s); };
+    if (!lauf.ausgabe)
+        lauf.ausgabe = [&a](std::string_view s) {
+            a.ausgabe.append(s);
+            return true;
+        };
     a.ergebnis = fuehreAus(lauf);
     return a;
 }

@@ -223,13 +223,32 @@ TEST_F(LimitsDienst, LineOverEightMebibytesEndsTheAnswer) {
     test::schreibe(bin / "spaeter",
                    R"({"type":"result","result":"Current session: 20% used · resets 3pm"})"
                    "\n");
+    // What follows the long line would take the tool a while to write; the run is stopped
+    // before, since nothing of it could count.
     test::plan(bin, "nutzung.plan",
-               {"zeige frueher", "zeichen 9437184 x", "zeile", "zeige spaeter"});
+               {"zeige frueher", "zeichen 9437184 x", "zeile", "zeige spaeter",
+                "zeichen 16777216 y", "marke danach"});
     Limits limits(einstellungen());
     limits.abfragen();
     const auto werte = limits.Werte();
     ASSERT_TRUE(werte);
     erwarte(werte->H5, 10, 22 * 60 + 40);
+    EXPECT_FALSE(fs::exists(bin / "danach"));
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(LimitsDienst, EndlessStatusAnswerFailsAtItsCapAndTheUsageRunStillCounts) {
+    installiere();
+    antwort("status", "status_angemeldet.json");
+    antwort("nutzung", "nutzung_liste_und_text.jsonl");
+    // A valid answer followed by blanks without end: read on, it would count as logged in.
+    test::plan(bin, "status.plan", {"zeige status", "flut"});
+    Limits limits(einstellungen());
+    limits.abfragen();
+    EXPECT_EQ(limits.Anmeldung().angemeldet, -1);
+    EXPECT_EQ(zeilen("aufrufe"), (std::vector<std::string>{statusAufruf, nutzungAufruf}));
+    EXPECT_TRUE(limits.Werte());
+    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST_F(LimitsDienst, ToolRunsInAPrivateFolderRemovedAfterwards) {
@@ -348,6 +367,27 @@ TEST_F(LimitsArbeiter, EndingKillsTheRunsInProgressAndRemovesTheirFolder) {
     limits.abfragen();
     EXPECT_EQ(anzahl(anmeldeAufruf), 1u);
     EXPECT_EQ(anzahl(statusAufruf), 1u);
+}
+
+TEST_F(LimitsArbeiter, RefreshThatFailsLeavesNothingBehindAndTheWorkerGoesOn) {
+    // The wall clock fails while the report is read; the tool waits to be killed.
+    std::atomic<bool> uhrFehler{true};
+    auto e = mitArbeiter();
+    e.NutzungFrist = 1h;
+    e.Wanduhr = [&, wanduhr = e.Wanduhr] {
+        if (uhrFehler) throw std::runtime_error("Uhr");
+        return wanduhr();
+    };
+    test::plan(bin, "nutzung.plan", {"zeige nutzung", "haengen"});
+    Limits limits(e);
+    ASSERT_TRUE(test::warteBis([&] { return anzahl(nutzungAufruf) == 1; }));
+    ASSERT_TRUE(test::warteBis([&] { return fs::is_empty(tmp); }));
+    EXPECT_FALSE(limits.Werte());
+
+    uhrFehler = false;
+    fs::remove(bin / "nutzung.plan");
+    limits.Anmelden();
+    ASSERT_TRUE(test::warteBis([&] { return limits.Werte().has_value(); }));
 }
 
 TEST_F(LimitsArbeiter, WakeUpDuringARefreshStartsTheNextRightAfter) {

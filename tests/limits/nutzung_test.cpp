@@ -85,5 +85,39 @@ TEST_F(NutzungsLeser, LineLongerThanEightMebibytesEndsTheReading) {
     EXPECT_EQ(zuLang->at("h5").p, 10);
 }
 
+TEST_F(NutzungsLeser, ReadingEndsPastTheCapOfTheWholeAnswerAndSaysItIsDone) {
+    const std::string frueher =
+        R"({"type":"result","result":"Current session: 10% used · resets 3pm"})";
+    const std::string spaeter =
+        R"({"type":"result","result":"Current session: 20% used · resets 3pm"})";
+    // An early result line, lines of blanks (no JSON) as long as a line may be, and a later
+    // result line padded to end at `ende`, its line feed included.
+    const auto antwort = [&](std::size_t ende) {
+        std::string text = frueher + "\n";
+        const std::size_t fuellung = hoechsteZeile - 1;
+        while (ende - text.size() > fuellung) text += std::string(fuellung - 1, ' ') + "\n";
+        return text + spaeter + std::string(ende - text.size() - spaeter.size() - 1, ' ') + "\n";
+    };
+    const struct {
+        const char* fall;
+        std::string text;
+        bool weiter;
+        double h5;
+    } faelle[] = {
+        {"ends at the cap", antwort(hoechsteAntwort), true, 20},
+        {"one byte past it", antwort(hoechsteAntwort + 1), false, 10},
+        {"a line too long", frueher + "\n" + std::string(hoechsteZeile, ' ') + "\n", false, 10},
+    };
+    for (const auto& f : faelle) {
+        nutzungsLeser leser([this] { return jetzt; });
+        EXPECT_EQ(leser.hinzufuegen(f.text), f.weiter) << f.fall;
+        // Whatever comes after is past the cap, or after the end of the reading.
+        EXPECT_FALSE(leser.hinzufuegen(frueher + "\n")) << f.fall;
+        const auto karte = leser.ergebnis();
+        ASSERT_TRUE(karte && karte->contains("h5")) << f.fall;
+        EXPECT_EQ(karte->at("h5").p, f.h5) << f.fall;
+    }
+}
+
 }  // namespace
 }  // namespace quendrel

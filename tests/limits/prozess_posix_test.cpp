@@ -2,6 +2,7 @@
 // its process group, orphans reaped by the test, file modes and links.
 #include "limits/prozess.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -36,7 +37,7 @@ TEST(FuehreAus, RunsTheProgramAsGivenWithEmptyInputAndNoErrorOutput) {
                                              {},
                                              {}});
     EXPECT_TRUE(a.ergebnis.gestartet);
-    EXPECT_FALSE(a.ergebnis.abgelaufen);
+    EXPECT_FALSE(a.ergebnis.abgebrochen);
     EXPECT_EQ(
         test::zeilen(a.ausgabe),
         (std::vector<std::string>{"[a b]", "[$HOME]", "[*]", "[]", "[x;echo y|z&]", "eins zwei",
@@ -61,7 +62,7 @@ TEST(FuehreAus, TimeOutKillsTheProgramAndEverythingItStarted) {
     // Long enough for the script to name its children before it is killed.
     const test::Ausgang a = test::laufe(Lauf{(platz / "haengt").string(), {}, {}, {}, 1s, {}, {}});
     EXPECT_TRUE(a.ergebnis.gestartet);
-    EXPECT_TRUE(a.ergebnis.abgelaufen);
+    EXPECT_TRUE(a.ergebnis.abgebrochen);
     pid_t kind = 0, kindeskind = 0;
     ASSERT_EQ(std::sscanf(a.ausgabe.c_str(), "%d %d", &kind, &kindeskind), 2) << a.ausgabe;
     for (const pid_t pid : {kind, kindeskind}) {
@@ -81,10 +82,11 @@ TEST(FuehreAus, StopRequestEndsTheRunAndEverythingItStartedAtOnce) {
     lauf.ausgabe = [&](std::string_view s) {
         ausgabe.append(s);
         if (ausgabe.ends_with('\n')) halt.request_stop();
+        return true;
     };
     const LaufErgebnis e = fuehreAus(lauf);
     EXPECT_TRUE(e.gestartet);
-    EXPECT_TRUE(e.abgelaufen);
+    EXPECT_TRUE(e.abgebrochen);
     const pid_t kind = std::atoi(ausgabe.c_str());
     ASSERT_GT(kind, 0);
     int status = 0;
@@ -98,6 +100,68 @@ TEST(FuehreAus, StopRequestEndsTheRunAndEverythingItStartedAtOnce) {
     EXPECT_EQ(danach.ausgabe, "");
 }
 
+// The limit of the group kill on POSIX: a descendant that leaves the group is not reached,
+// and the run does not wait for it either, though it holds the output open.
+TEST(FuehreAus, StopMissesADescendantThatLeftTheGroupAndDoesNotWaitForIt) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    test::TempOrdner platz;
+    // The descendant names itself once it has left.
+    test::skript(platz / "entkommt", "setsid sh -c 'echo $$; exec sleep 300' &\nwait\n");
+    std::stop_source halt;
+    Lauf lauf{(platz / "entkommt").string(), {}, {}, {}, 300s, {}, halt.get_token()};
+    std::string ausgabe;
+    lauf.ausgabe = [&](std::string_view s) {
+        ausgabe.append(s);
+        if (ausgabe.ends_with('\n')) halt.request_stop();
+        return true;
+    };
+    EXPECT_TRUE(fuehreAus(lauf).abgebrochen);
+    const pid_t entkommen = std::atoi(ausgabe.c_str());
+    ASSERT_GT(entkommen, 0);
+    EXPECT_EQ(::kill(entkommen, 0), 0) << "no longer running: " << entkommen;
+    ::kill(entkommen, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(geerntet(entkommen, status), entkommen);
+}
+
+TEST(FuehreAus, ReaderThatFailsStillEndsEverythingTheProgramStarted) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    test::TempOrdner platz;
+    test::skript(platz / "flutet", "sleep 300 & echo $!\nexec cat /dev/zero\n");
+    std::string ausgabe;
+    Lauf lauf{(platz / "flutet").string(), {}, {}, {}, 300s, {}, {}};
+    lauf.ausgabe = [&](std::string_view s) -> bool {
+        ausgabe.append(s);
+        if (ausgabe.find('\n') != std::string::npos) throw std::runtime_error("Leser");
+        return true;
+    };
+    LaufErgebnis e;
+    EXPECT_NO_THROW(e = fuehreAus(lauf));
+    EXPECT_TRUE(e.abgebrochen);
+    const pid_t kind = std::atoi(ausgabe.c_str());
+    ASSERT_GT(kind, 0);
+    int status = 0;
+    ASSERT_EQ(geerntet(kind, status), kind) << "still running: " << kind;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST(FuehreAus, ProgramHoldsNoDescriptorOfOursButTheStandardThree) {
+    // As another thread might have left them a moment before: without O_CLOEXEC, one of
+    // them high up.
+    const int offen = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(offen, 0);
+    const int hoch = ::fcntl(offen, F_DUPFD, 251);
+    ASSERT_GE(hoch, 251);
+    test::TempOrdner platz;
+    const auto programm = test::stellvertreter(platz.pfad());
+    test::plan(platz.pfad(), "plan", {"deskriptoren"});
+    const test::Ausgang a =
+        test::laufe(Lauf{programm.string(), {}, {}, eigeneUmgebung(), 20s, {}, {}});
+    ::close(offen);
+    ::close(hoch);
+    EXPECT_EQ(a.ausgabe, "0\n1\n2\n");
+}
+
 TEST(FuehreAus, EndsWithTheProgramEvenWhenAChildKeepsItsOutputOpen) {
     test::TempOrdner platz;
     test::skript(platz / "verlaesst", "sleep 60 & echo $!\nhead -c 200000 /dev/zero\n");
@@ -107,7 +171,7 @@ TEST(FuehreAus, EndsWithTheProgramEvenWhenAChildKeepsItsOutputOpen) {
     ASSERT_GT(kind, 0);
     ::kill(kind, SIGKILL);
     // Waiting for the end of the output would have run into the time-out.
-    EXPECT_FALSE(a.ergebnis.abgelaufen);
+    EXPECT_FALSE(a.ergebnis.abgebrochen);
     EXPECT_EQ(a.ausgabe.size(), std::to_string(kind).size() + 1 + 200000);
 }
 

@@ -36,7 +36,7 @@ TEST(FuehreAus, ArgumentsEnvironmentAndFolderArriveExactly) {
                                              {},
                                              {}});
     EXPECT_TRUE(a.ergebnis.gestartet);
-    EXPECT_FALSE(a.ergebnis.abgelaufen);
+    EXPECT_FALSE(a.ergebnis.abgebrochen);
     auto z = test::zeilen(a.ausgabe);
     ASSERT_EQ(z.size(), argumente.size() + 3) << a.ausgabe;
     for (std::size_t i = 0; i < argumente.size(); ++i) EXPECT_EQ(z[i], "[" + argumente[i] + "]");
@@ -53,8 +53,31 @@ TEST(FuehreAus, WithoutAReaderOutputIsDiscarded) {
     const LaufErgebnis e =
         fuehreAus(Lauf{pfadText(programm), {}, {}, eigeneUmgebung(), 20s, {}, {}});
     EXPECT_TRUE(e.gestartet);
-    EXPECT_FALSE(e.abgelaufen);
+    EXPECT_FALSE(e.abgebrochen);
     EXPECT_TRUE(fs::exists(platz / "fertig"));
+}
+
+TEST(FuehreAus, ReaderThatWantsNoMoreOrFailsEndsAnEndlessRunAtOnce) {
+    test::TempOrdner platz;
+    const auto programm = test::stellvertreter(platz.pfad());
+    // The output never ends: only the reader (or the time-out, far away) can end the run.
+    test::plan(platz.pfad(), "plan", {"flut"});
+    for (const bool werfen : {false, true}) {
+        std::size_t gelesen = 0, danach = 0;
+        Lauf lauf{pfadText(programm), {}, {}, eigeneUmgebung(), 60s, {}, {}};
+        lauf.ausgabe = [&](std::string_view s) {
+            if (gelesen >= 1 << 20) ++danach;
+            gelesen += s.size();
+            if (gelesen < 1 << 20) return true;
+            if (werfen) throw std::bad_alloc();
+            return false;
+        };
+        LaufErgebnis e;
+        EXPECT_NO_THROW(e = fuehreAus(lauf)) << werfen;
+        EXPECT_TRUE(e.gestartet) << werfen;
+        EXPECT_TRUE(e.abgebrochen) << werfen;
+        EXPECT_EQ(danach, 0u) << werfen;
+    }
 }
 
 TEST(FuehreAus, ProgramThatCannotStartGivesNothing) {

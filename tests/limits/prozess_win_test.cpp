@@ -47,7 +47,7 @@ TEST(FuehreAusWindows, TimeOutEndsTheProgramAndWhatItStarted) {
     // Long enough for the stand-in to name itself and its child before the time-out.
     const test::Ausgang a = test::laufe(stellvertreterLauf(programm, {}, 3s));
     EXPECT_TRUE(a.ergebnis.gestartet);
-    EXPECT_TRUE(a.ergebnis.abgelaufen);
+    EXPECT_TRUE(a.ergebnis.abgebrochen);
     const auto n = nummern(a.ausgabe);
     ASSERT_EQ(n.size(), 2u) << a.ausgabe;
     for (const auto nummer : n) EXPECT_TRUE(beendet(nummer)) << "still running: " << nummer;
@@ -63,10 +63,11 @@ TEST(FuehreAusWindows, StopRequestEndsTheRunAndWhatItStartedAndNothingStartsAfte
     lauf.ausgabe = [&](std::string_view s) {
         ausgabe.append(s);
         if (test::zeilen(ausgabe).size() == 2 && ausgabe.ends_with('\n')) halt.request_stop();
+        return true;
     };
     const LaufErgebnis e = fuehreAus(lauf);
     EXPECT_TRUE(e.gestartet);
-    EXPECT_TRUE(e.abgelaufen);
+    EXPECT_TRUE(e.abgebrochen);
     const auto n = nummern(ausgabe);
     ASSERT_EQ(n.size(), 2u) << ausgabe;
     for (const auto nummer : n) EXPECT_TRUE(beendet(nummer)) << "still running: " << nummer;
@@ -75,6 +76,27 @@ TEST(FuehreAusWindows, StopRequestEndsTheRunAndWhatItStartedAndNothingStartsAfte
         test::laufe(stellvertreterLauf(programm, {}, 300s, halt.get_token()));
     EXPECT_FALSE(danach.ergebnis.gestartet);
     EXPECT_EQ(test::zeilen(test::lies(platz / "aufrufe")).size(), 1u);
+}
+
+TEST(FuehreAusWindows, ReaderThatFailsStillEndsTheProgramAndWhatItStarted) {
+    test::TempOrdner platz;
+    const auto programm = test::stellvertreter(platz.pfad());
+    test::plan(platz.pfad(), "plan", {"nummer", "kind", "flut"});
+    std::string ausgabe;
+    Lauf lauf = stellvertreterLauf(programm, {}, 300s);
+    lauf.ausgabe = [&](std::string_view s) -> bool {
+        ausgabe.append(s);
+        if (std::count(ausgabe.begin(), ausgabe.end(), '\n') >= 2)
+            throw std::runtime_error("Leser");
+        return true;
+    };
+    LaufErgebnis e;
+    EXPECT_NO_THROW(e = fuehreAus(lauf));
+    EXPECT_TRUE(e.abgebrochen);
+    const auto z = test::zeilen(ausgabe);
+    ASSERT_GE(z.size(), 2u) << ausgabe;
+    for (const auto& zeile : {z[0], z[1]})
+        EXPECT_TRUE(beendet(std::stoul(zeile))) << "still running: " << zeile;
 }
 
 TEST(FuehreAusWindows, EndsWithTheProgramEvenWhenAChildKeepsItsOutputOpen) {
@@ -91,7 +113,7 @@ TEST(FuehreAusWindows, EndsWithTheProgramEvenWhenAChildKeepsItsOutputOpen) {
     TerminateProcess(prozess, 1);
     CloseHandle(prozess);
     // Waiting for the end of the output would have run into the time-out.
-    EXPECT_FALSE(a.ergebnis.abgelaufen);
+    EXPECT_FALSE(a.ergebnis.abgebrochen);
     EXPECT_EQ(a.ausgabe.size(), zeile.size() + 1 + 200000);
 }
 
