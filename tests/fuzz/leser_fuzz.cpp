@@ -1,6 +1,7 @@
 // Arbitrary bytes as the contents of a transcript file. Besides the sanitizers' checks, the
 // ledger must read the same entries whether the file arrives whole or in two appends read
-// with a tiny block size: a reading fault shows up as a difference, not only as a crash.
+// with a tiny block size, and whatever the line cap passes over: a reading fault shows up as a
+// difference, not only as a crash.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -49,9 +50,10 @@ bool gleich(const std::vector<eintrag>& a, const std::vector<eintrag>& b) {
 }
 
 // Reads `inhalt` as one file, either whole or as two appends split at `teilung`.
-std::vector<eintrag> lies(std::string_view inhalt, std::size_t teilung, std::size_t block) {
+std::vector<eintrag> lies(std::string_view inhalt, std::size_t teilung, std::size_t block,
+                          std::size_t zeilenGrenze) {
     const fs::path unter = ordner(block == Verbrauch::standardBlock);
-    Verbrauch v({unter}, block);
+    Verbrauch v({unter}, block, zeilenGrenze);
     schreibe(unter / "s.jsonl", inhalt.substr(0, teilung), false);
     v.Aktualisieren(jetztFest);
     if (teilung < inhalt.size()) {
@@ -72,10 +74,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
     if (groesse < 2) return 0;
     const std::size_t block = 1 + daten[0] % 32;
+    // Half the inputs with a line cap small enough that their long lines are passed over.
+    const std::size_t zeilenGrenze = daten[0] & 0x80 ? 512 : Verbrauch::standardZeilenGrenze;
     const std::string_view inhalt(reinterpret_cast<const char*>(daten) + 2, groesse - 2);
     const std::size_t teilung = inhalt.empty() ? 0 : daten[1] * inhalt.size() / 255;
-    const auto ganz = lies(inhalt, inhalt.size(), Verbrauch::standardBlock);
-    const auto teile = lies(inhalt, teilung, block);
+    const auto ganz = lies(inhalt, inhalt.size(), Verbrauch::standardBlock, zeilenGrenze);
+    const auto teile = lies(inhalt, teilung, block, zeilenGrenze);
     if (!gleich(ganz, teile)) std::abort();
     return 0;
 }
