@@ -13,19 +13,24 @@ add_library(quendrel_fenster_logik STATIC
 )
 target_link_libraries(quendrel_fenster_logik PUBLIC quendrel_base)
 
-# The page is embedded at build time. The glob is checked on every build, so a page that
-# appears after configuring is picked up; until then a placeholder says it is missing.
+# The page is embedded at build time, with its font and its own policy. The globs are checked on
+# every build, so a page that appears after configuring is picked up; until then a placeholder
+# says it is missing. The step is a CMake script, so a cross build runs it the same way.
 set(quendrel_seite ${PROJECT_SOURCE_DIR}/frontend/dist/index.html)
+set(quendrel_schriften ${PROJECT_SOURCE_DIR}/frontend/schrift)
 file(GLOB quendrel_seite_da CONFIGURE_DEPENDS ${quendrel_seite})
+file(GLOB quendrel_schrift_dateien CONFIGURE_DEPENDS ${quendrel_schriften}/*.woff2
+     ${quendrel_schriften}/OFL.txt)
 if(NOT quendrel_seite_da)
   message(WARNING "frontend/dist/index.html fehlt: das Programm zeigt einen Platzhalter")
 endif()
 set(quendrel_seite_cpp ${CMAKE_CURRENT_BINARY_DIR}/seite_eingebettet.cpp)
 add_custom_command(
   OUTPUT ${quendrel_seite_cpp}
-  COMMAND ${CMAKE_COMMAND} -DQUELLE=${quendrel_seite} -DZIEL=${quendrel_seite_cpp}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
-  DEPENDS ${quendrel_seite_da} ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
+  COMMAND ${CMAKE_COMMAND} -DQUELLE=${quendrel_seite} -DSCHRIFTEN=${quendrel_schriften}
+          -DZIEL=${quendrel_seite_cpp} -P ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
+  DEPENDS ${quendrel_seite_da} ${quendrel_schrift_dateien}
+          ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
   COMMENT "Dashboard-Seite einbetten"
   VERBATIM)
 

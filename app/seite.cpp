@@ -5,7 +5,7 @@ namespace quendrel {
 std::string_view sicherheitsRichtlinie() {
     // form-action, base-uri and frame-ancestors do not fall back to default-src.
     return "default-src 'none'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; "
-           "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+           "font-src data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 
 std::optional<std::string_view> seitenInhalt(std::string_view adresse, std::string_view seite) {

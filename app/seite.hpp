@@ -12,11 +12,15 @@ inline constexpr std::string_view seitenSchema = "quendrel";
 inline constexpr std::string_view seitenWurzel = "quendrel://app/";
 inline constexpr std::string_view seitenAdresse = "quendrel://app/index.html";
 
-// The page's index.html, embedded when the program is built.
+// The page's index.html as embedded when the program is built (app/seite_einbetten.cmake), its
+// font included. It carries its own Content-Security-Policy as a meta element: only its own
+// style and script blocks, by their SHA-256, so an inline script or style slipped into it is
+// refused.
 std::string_view eingebetteteSeite();
 
-// Allows the page's own inline style and script and nothing else: no fetches, images, fonts,
-// frames, forms, plugins or base changes.
+// What every page the shell serves may do: inline style and script, fonts from data: addresses,
+// and nothing else: no fetches, images, frames, forms, plugins or base changes. The embedded
+// page narrows this further with its own policy; both apply.
 std::string_view sicherheitsRichtlinie();
 
 // The body to serve for an address: `seite` for the page's root and its index.html (with any

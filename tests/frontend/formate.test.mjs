@@ -37,6 +37,39 @@ test('zahl picks the unit by the unrounded value and writes a decimal comma', as
   ]);
 });
 
+// An exact half of the last decimal place rounds away from zero, whatever the binary fraction
+// of the quotient would say (1.005 and 12.35 are stored a little below their halves); one unit
+// less stays below. Every range of the unit table; below 1 000 a count has no fraction.
+test('zahl rounds an exact half away from zero in every range', async (t) => {
+  await rechne(t, 'zahl', [
+    [1005, '1,01 Tsd'],
+    [1004, '1,00 Tsd'],
+    [-1005, '-1,01 Tsd'],
+    [8345, '8,35 Tsd'],
+    [9995, '10,00 Tsd'],
+    [12350, '12,4 Tsd'],
+    [12349, '12,3 Tsd'],
+    [-12350, '-12,4 Tsd'],
+    [99950, '100,0 Tsd'],
+    [100500, '101 Tsd'],
+    [100499, '100 Tsd'],
+    [999500, '1000 Tsd'],
+    [1005000, '1,01 Mio'],
+    [1004999, '1,00 Mio'],
+    [1015000, '1,02 Mio'],
+    [12350000, '12,4 Mio'],
+    [12349999, '12,3 Mio'],
+    [123500000, '124 Mio'],
+    [-123500000, '-124 Mio'],
+    [1005000000, '1,01 Mrd'],
+    [4355000000, '4,36 Mrd'],
+    [9995000000, '10,00 Mrd'],
+    [12350000000, '12,4 Mrd'],
+    [12349999999, '12,3 Mrd'],
+    [1234550000000, '1234,6 Mrd'],
+  ]);
+});
+
 test('rest writes days and hours, hours and minutes, or at least one minute', async (t) => {
   await rechne(t, 'rest', [
     [-5, 'Reset in 1 Min'],

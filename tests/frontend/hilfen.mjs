@@ -1,25 +1,44 @@
-// Opens the dashboard page in Debian's headless Chromium with a fake program bridge, a fake
-// clock and the strict content policy the window shell serves it with.
+// Opens the dashboard page, as the build embeds it (with its font and its own content policy),
+// in Debian's headless Chromium with a fake program bridge, a fake clock and the content policy
+// the window shell serves every page with.
 import { chromium } from 'playwright-core';
-import { createHash } from 'node:crypto';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
-export const SEITE = readFileSync(new URL('../../frontend/dist/index.html', import.meta.url), 'utf8');
+const quelle = (pfad) => fileURLToPath(new URL(`../../${pfad}`, import.meta.url));
+
+// The build's own embedding step, run into a temporary folder: the page, read back from the C++
+// source it writes.
+function einbetten() {
+  const ordner = mkdtempSync(join(tmpdir(), 'quendrel-seite-'));
+  try {
+    const ziel = join(ordner, 'seite.cpp');
+    execFileSync(process.env.QUENDREL_CMAKE || 'cmake', [
+      `-DQUELLE=${quelle('frontend/dist/index.html')}`, `-DSCHRIFTEN=${quelle('frontend/schrift')}`,
+      `-DZIEL=${ziel}`, '-P', quelle('app/seite_einbetten.cmake'),
+    ], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const cpp = readFileSync(ziel, 'utf8');
+    const feld = cpp.slice(cpp.indexOf('bytes[] = {'), cpp.indexOf('};'));
+    const bytes = Buffer.from([...feld.matchAll(/0x([0-9a-f]{2}),/g)].map((m) => parseInt(m[1], 16)));
+    return bytes.toString('utf8');
+  } finally {
+    rmSync(ordner, { recursive: true, force: true });
+  }
+}
+
+export const SEITE = einbetten();
+
+// The shell's policy for every page, from the string literals of sicherheitsRichtlinie().
+const richtlinieQuelle = readFileSync(quelle('app/seite.cpp'), 'utf8');
+const richtlinieKoerper = richtlinieQuelle.match(/sicherheitsRichtlinie\(\) \{([\s\S]*?)\n\}/)[1];
+export const RICHTLINIE = [...richtlinieKoerper.matchAll(/"([^"]*)"/g)].map((m) => m[1]).join('');
 
 // Nothing here ever goes to the network: the route below answers every request itself.
 const ADRESSE = 'http://quendrel.invalid/';
-
-const quelle = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const bloecke = (tag) => [...SEITE.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((m) => m[1]);
-
-// The strictest form of "only its own inline style and script": no style attributes, no
-// eval, no outside files.
-export const RICHTLINIE = [
-  "default-src 'none'",
-  `style-src ${bloecke('style').map(quelle).join(' ')}`,
-  `script-src ${bloecke('script').map(quelle).join(' ')}`,
-].join('; ');
 
 export async function browserStarten() {
   // Playwright starts Chromium with a fresh temporary --user-data-dir of its own and removes
@@ -102,6 +121,7 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
 // script runs (for instance a Zustand call that never answers).
 export async function oeffnen(browser, t, {
   zustand = ZUSTAND, bruecke = true, fenster = false, hoehe = 640, plattform = null, vorgaben = {},
+  seite: html = SEITE,
 } = {}) {
   const kontext = await browser.newContext({ viewport: { width: 440, height: hoehe } });
   t.after(() => kontext.close());
@@ -120,11 +140,13 @@ export async function oeffnen(browser, t, {
       status: 200,
       contentType: 'text/html; charset=utf-8',
       headers: { 'Content-Security-Policy': RICHTLINIE },
-      body: SEITE,
+      body: html,
     });
   });
   await seite.addInitScript(falscheBruecke, { zustand, bruecke, fenster, plattform, vorgaben });
   await seite.goto(ADRESSE);
+  // The first refresh ends once the embedded font is in place.
+  await seite.evaluate(() => document.fonts.ready);
   return seite;
 }
 
@@ -179,10 +201,11 @@ export function ablesen(seite) {
 
 // The colour of one screen pixel. A 1x1 PNG has no neighbours for any filter to predict
 // from, so its one scanline holds the raw bytes after the filter byte.
-export async function bildpunkt(seite, x, y) {
+// Animations are stopped at their start unless `animations` is 'allow'.
+export async function bildpunkt(seite, x, y, animations = 'disabled') {
   const png = await seite.screenshot({
     clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 },
-    animations: 'disabled',
+    animations,
   });
   const daten = [];
   let tiefe, farbtyp;

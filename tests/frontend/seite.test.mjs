@@ -2,7 +2,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  LEER, ZUSTAND, ablesen, bildpunkt, browserStarten, fake, nahe, naechsteSekunde, oeffnen,
+  LEER, SEITE, ZUSTAND, ablesen, bildpunkt, browserStarten, fake, nahe, naechsteSekunde, oeffnen,
 } from './hilfen.mjs';
 
 let browser;
@@ -108,7 +108,7 @@ test('the display card follows the connection and names the firmware', async (t)
     const karte = document.getElementById('verbindung');
     const geraet = karte.querySelector('.geraet');
     return [
-      getComputedStyle(geraet).animationName,
+      getComputedStyle(geraet, '::before').animationName,
       getComputedStyle(geraet, '::after').backgroundColor,
       [...karte.querySelectorAll('.mini i')].map((i) => getComputedStyle(i).backgroundColor),
       getComputedStyle(document.getElementById('vTitel')).color,
@@ -321,12 +321,14 @@ test('the window height follows the content, left alone within 2 pixels', async 
   for (const [innen, soll] of [[h - 3, [[440, h]]], [h - 2, []], [h, []], [h + 2, []], [h + 3, [[440, h]]]]) {
     await seite.setViewportSize({ width: 440, height: innen });
     await seite.reload();
+    await seite.evaluate(() => document.fonts.ready);
     assert.deepEqual((await fake(seite)).groessen, soll, `inner height ${innen}`);
   }
 
   // Once the shell has applied the height, refreshes stop asking until the content grows.
   await seite.setViewportSize({ width: 440, height: 640 });
   await seite.reload();
+  await seite.evaluate(() => document.fonts.ready);
   await seite.setViewportSize({ width: 440, height: h });
   await naechsteSekunde(seite);
   assert.deepEqual((await fake(seite)).groessen, [[440, h]]);
@@ -373,5 +375,161 @@ test('on a Mac the content moves down below the title bar', async (t) => {
     const ist = await seite.evaluate(() => [
       document.body.classList.contains('mac'), document.querySelector('header').getBoundingClientRect().top]);
     assert.deepEqual(ist, [mac, oben], String(plattform));
+  }
+});
+
+test('without the claude tool the weekly ring says so instead of waiting for a reading', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const faelle = [
+    [false, -1, null, 'Claude Code nicht gefunden'],
+    [false, 0, null, 'Claude Code nicht gefunden'],
+    [false, -1, { d7: { p: 10, rest_min: 90 } }, 'Reset in 1 Std 30 Min'],
+    [true, -1, null, 'wird abgefragt …'],
+  ];
+  for (const [claudeGefunden, angemeldet, limits, ringReset] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden, angemeldet, limits }) });
+    const s = await ablesen(seite);
+    assert.deepEqual([s.ringReset, s.claude[0][1]], [ringReset, claudeGefunden ? 'wird geprüft …' : 'nicht gefunden'],
+      `${claudeGefunden} ${angemeldet} ${JSON.stringify(limits)}`);
+  }
+});
+
+test('the autostart switch is reached with Tab, toggled by Space and Enter and announces its state', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const schalter = seite.getByRole('switch', { name: 'Beim Anmelden automatisch starten' });
+  const wuensche = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'SetzeAutostart').map(([, an]) => an);
+  assert.equal(await schalter.isChecked(), false);
+  await seite.keyboard.press('Tab');
+  assert.equal(await seite.evaluate(() => document.activeElement.id), 'autostart');
+  await seite.keyboard.press('Space');
+  assert.deepEqual([await wuensche(), await schalter.isChecked()], [[true], true]);
+  await seite.keyboard.press('Enter');
+  assert.deepEqual([await wuensche(), await schalter.isChecked()], [[true, false], false]);
+  // Other keys and a held key leave it alone.
+  await seite.keyboard.press('a');
+  await seite.keyboard.down('Enter');
+  await seite.keyboard.down('Enter');
+  await seite.keyboard.up('Enter');
+  assert.deepEqual([await wuensche(), await schalter.isChecked()], [[true, false, true], true]);
+  // A refresh reports the program's state, and the announced state follows it.
+  await naechsteSekunde(seite, { zustand: zustand({ autostart: false }) });
+  assert.deepEqual([await schalter.isChecked(), (await ablesen(seite)).schalter], [false, 'schalter']);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a refresh that brings the same state changes nothing in the page', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ angemeldet: 0, anmeldungLaeuft: true }) });
+  await naechsteSekunde(seite);
+  await seite.evaluate(() => {
+    window.__test.aenderungen = [];
+    new MutationObserver((liste) => {
+      for (const m of liste) {
+        const ziel = m.target.nodeType === Node.TEXT_NODE ? m.target.parentElement : m.target;
+        window.__test.aenderungen.push(`${ziel.id || ziel.className || ziel.tagName} ${m.type} ${m.attributeName ?? ''}`.trim());
+      }
+    }).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+  const aenderungen = async () => {
+    const f = await fake(seite);
+    await seite.evaluate(() => { window.__test.aenderungen = []; });
+    return f.aenderungen;
+  };
+  await naechsteSekunde(seite);
+  await naechsteSekunde(seite);
+  assert.deepEqual(await aenderungen(), []);
+
+  // One new figure touches its own text and today's column, nothing else.
+  const tage = [...ZUSTAND.tage.slice(0, 6), 130000];
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0, anmeldungLaeuft: true, heute: 130000, tage }) });
+  const s = await ablesen(seite);
+  assert.deepEqual([s.heute, s.saeulen[6].titel, s.saeulen[6].hoehe], ['130 Tsd', '130 Tsd', '28px']);
+  assert.deepEqual(new Set(await aenderungen()),
+    new Set(['heute childList', 'saeule heute attributes title', 'I attributes style']));
+});
+
+// Without a graphics processor each frame of an endless animation is drawn by the processor:
+// the pulses change only what the compositor can carry, and hold each value for a tenth of a
+// second.
+test('endless animations move only opacity and transform, ten frames a second at most', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ displayVerbunden: false }) });
+  const bewegt = () => seite.evaluate(() => document.getAnimations()
+    .filter((a) => a.effect.getTiming().iterations === Infinity)
+    .map((a) => {
+      const bilder = a.effect.getKeyframes();
+      const eigenschaften = [...new Set(bilder.flatMap((k) => Object.keys(k)))]
+        .filter((n) => !['offset', 'computedOffset', 'easing', 'composite'].includes(n)).sort();
+      const gehalten = bilder.every((k) => /^(step-end|steps\(1(, *(end|jump-end))?\))$/.test(k.easing));
+      const proSekunde = (bilder.length - 1) / (a.effect.getTiming().duration / 1000);
+      return [a.animationName, eigenschaften, gehalten, proSekunde <= 10];
+    }));
+  assert.deepEqual(await bewegt(), [['suche', ['opacity'], true, true]]);
+  await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden: true, aktiv: true }) });
+  assert.deepEqual(await bewegt(), [['puls', ['opacity', 'transform'], true, true]]);
+
+  // The icon's border runs from #4a4a52 at the start to #7a7a84 halfway and back.
+  await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden: false }) });
+  const rand = await seite.evaluate(() => document.querySelector('.geraet').getBoundingClientRect().toJSON());
+  for (const [ms, farbe] of [[0, [0x4a, 0x4a, 0x52]], [800, [0x7a, 0x7a, 0x84]], [1600, [0x4a, 0x4a, 0x52]]]) {
+    // The border's own change back from green is a transition: it is run to its end.
+    await seite.evaluate((zeit) => {
+      for (const a of document.getAnimations()) {
+        if (a.animationName !== 'suche') a.finish();
+        else { a.pause(); a.currentTime = zeit; }
+      }
+    }, ms);
+    const punkt = await bildpunkt(seite, rand.x + 1, rand.y + rand.height / 2, 'allow');
+    assert.ok(nahe(punkt, farbe, 3), `${ms} ms: ${punkt}`);
+  }
+});
+
+// The shell allows inline script and style for any page it serves; the embedded page narrows
+// that to its own blocks with a policy of its own, written when it is embedded.
+test('the embedded page runs only its own script and style under its policy', async (t) => {
+  const eigene = SEITE.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)?.[1] ?? '';
+  assert.match(eigene, /script-src 'sha256-[A-Za-z0-9+/]{43}='; style-src( 'sha256-[A-Za-z0-9+/]{43}='){2};/);
+  assert.doesNotMatch(eigene, /unsafe/);
+  const seite = await oeffnen(browser, t);
+  const f = await fake(seite);
+  assert.deepEqual(f.verstoesse, []);
+  assert.equal((await ablesen(seite)).heute, '123 Tsd');
+  assert.equal(await seite.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(17, 17, 19)');
+
+  // Markup slipped into the page: an inline script, a style block and a style attribute.
+  const fremd = SEITE.replace('</main>', '</main><script>window.__test.eingeschleust = 1;</script>'
+    + '<style>body { background: red; }</style><p id="fremd" style="color: red">x</p>');
+  const befallen = await oeffnen(browser, t, { seite: fremd });
+  await befallen.evaluate(() => {
+    const s = document.createElement('script');
+    s.textContent = 'window.__test.eingeschleust = 2;';
+    document.body.append(s);
+  });
+  const b = await fake(befallen);
+  assert.equal(b.eingeschleust, undefined);
+  assert.deepEqual(await befallen.evaluate(() => [
+    getComputedStyle(document.body).backgroundColor, getComputedStyle(document.getElementById('fremd')).color,
+  ]), ['rgb(17, 17, 19)', 'rgb(244, 244, 245)']);
+  assert.deepEqual(new Set(b.verstoesse), new Set(['script-src-elem inline', 'style-src-elem inline', 'style-src-attr inline']));
+  assert.equal((await ablesen(befallen)).heute, '123 Tsd', 'the page\'s own script still runs');
+});
+
+test('the page draws its text in the embedded IBM Plex Sans', async (t) => {
+  const seite = await oeffnen(browser, t);
+  await seite.evaluate(() => document.fonts.ready);
+  const flaechen = await seite.evaluate(() => [...document.fonts]
+    .map((s) => [s.family.replace(/"/g, ''), s.weight, s.status]).sort());
+  assert.deepEqual(flaechen, [['IBM Plex Sans', '400', 'loaded'], ['IBM Plex Sans', '500', 'loaded'],
+    ['IBM Plex Sans', '700', 'loaded']]);
+  // What the engine really drew each text with.
+  const cdp = await seite.context().newCDPSession(seite);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  const { root } = await cdp.send('DOM.getDocument');
+  // The font names its weights 500 "Medium" and 400 and 700 by the family alone.
+  const faelle = [['h1', 'IBM Plex Sans'], ['#ringZahl', 'IBM Plex Sans Medium'],
+    ['#vText', 'IBM Plex Sans'], ['#heute', 'IBM Plex Sans'], ['footer', 'IBM Plex Sans']];
+  for (const [auswahl, name] of faelle) {
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: auswahl });
+    const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+    assert.deepEqual(fonts.map((s) => [s.familyName, s.isCustomFont]), [[name, true]], auswahl);
   }
 });

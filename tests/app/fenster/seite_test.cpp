@@ -49,11 +49,12 @@ TEST(SicherheitsRichtlinieTest, ErlaubtNurEigenesInlineStilUndSkript) {
     EXPECT_EQ(d.at("default-src"), keine);
     EXPECT_EQ(d.at("script-src"), inline_);
     EXPECT_EQ(d.at("style-src"), inline_);
+    EXPECT_EQ(d.at("font-src"), std::set<std::string>{"data:"});
     // These do not fall back to default-src.
     EXPECT_EQ(d.at("base-uri"), keine);
     EXPECT_EQ(d.at("form-action"), keine);
     EXPECT_EQ(d.at("frame-ancestors"), keine);
-    EXPECT_EQ(d.size(), 6u);
+    EXPECT_EQ(d.size(), 7u);
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ constexpr const char* ohneBewegung =
 
 std::string ruhigeSeite() {
     std::string seite(eingebetteteSeite());
-    const auto kopfEnde = seite.find("</head>");
-    if (kopfEnde != std::string::npos) seite.insert(kopfEnde, ohneBewegung);
+    // Before the page's own policy, which refuses any style it does not know by its hash.
+    const auto kopf = seite.find("<head>");
+    if (kopf != std::string::npos) seite.insert(kopf + 6, ohneBewegung);
     return seite;
 }
 
