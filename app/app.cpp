@@ -62,6 +62,7 @@ void App::runde() {
         display.Senden(std::move(neu));
     else
         display.Verbinden();
+    if (nachRunde_) nachRunde_(werte);
 }
 
 quendrel::Zustand App::Zustand() {
@@ -93,6 +94,10 @@ void App::zweiterStart() {
         fenster->Zeigen();
         fenster->Wiederherstellen();
     }
+}
+
+void App::beenden() {
+    if (FensterSteuerung* fenster = ctx.load()) fenster->Beenden();
 }
 
 }  // namespace quendrel

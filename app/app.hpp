@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -42,11 +43,20 @@ public:
     // A later launch of the program: bring the window back.
     void zweiterStart();
 
+    // Ends the program in order, as a signal does: the shell's run returns and main ends the
+    // tool runs. Any thread; nothing before start-up has stored the window.
+    void beenden();
+
     // One turn of the update loop; the loop's thread only.
     void runde();
 
     // The pause after each turn; tests shorten it.
     void setzePause(std::chrono::milliseconds pause) { pause_ = pause; }
+
+    // Called at the end of each turn with its limit readings (the tray and the warnings);
+    // set before start-up. Runs on the loop's thread.
+    using NachRunde = std::function<void(const std::optional<LimitWerte>&)>;
+    void setzeNachRunde(NachRunde nachRunde) { nachRunde_ = std::move(nachRunde); }
 
 private:
     void schleife(std::stop_token halt);
@@ -59,6 +69,7 @@ private:
     Zusammenfassung letzte;
 
     std::chrono::milliseconds pause_{1000};
+    NachRunde nachRunde_;
     std::jthread schleifenFaden_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <simdjson.h>
 
+#include <exception>
+#include <memory>
+
 #include "app/app.hpp"
 #include "app/faden.hpp"
 
@@ -92,29 +95,78 @@ WahrheitsArgument leseWahrheitsArgument(std::string_view argumenteJson) {
     return leseWahrheit(array->at(0).value());
 }
 
-AppBruecke::~AppBruecke() {
+// Counts one call for as long as it lives: the thread that runs the call holds it to the end,
+// and a call that never got its thread drops it at once, so the count cannot stay raised.
+class LaufendeAufrufe::Platz {
+public:
+    explicit Platz(LaufendeAufrufe& aufrufe) : aufrufe_(aufrufe) {
+        std::lock_guard lock(aufrufe_.mu_);
+        ++aufrufe_.laufend_;
+    }
+    ~Platz() {
+        std::lock_guard lock(aufrufe_.mu_);
+        if (--aufrufe_.laufend_ == 0) aufrufe_.leer_.notify_all();
+    }
+    Platz(const Platz&) = delete;
+    Platz& operator=(const Platz&) = delete;
+
+private:
+    LaufendeAufrufe& aufrufe_;
+};
+
+namespace {
+
+// Whatever the operation or the answer throws ends here: it would otherwise end the program.
+void beantworte(const std::function<Ergebnis()>& arbeit, const Antwort& fertig) {
+    Ergebnis ergebnis;
+    try {
+        ergebnis = arbeit();
+    } catch (const std::exception& ausnahme) {
+        ergebnis = fehler(ausnahme.what());
+    } catch (...) {
+        ergebnis = fehler("Aufruf gescheitert");
+    }
+    try {
+        fertig(std::move(ergebnis));
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+LaufendeAufrufe::LaufendeAufrufe(FadenStart start) : start_(std::move(start)) {}
+
+LaufendeAufrufe::~LaufendeAufrufe() {
     std::unique_lock lock(mu_);
     leer_.wait(lock, [this] { return laufend_ == 0; });
 }
 
-void AppBruecke::Aufrufen(std::string name, std::string argumenteJson, Antwort fertig) {
-    {
-        std::lock_guard lock(mu_);
-        ++laufend_;
+int LaufendeAufrufe::Laufend() {
+    std::lock_guard lock(mu_);
+    return laufend_;
+}
+
+void LaufendeAufrufe::Starte(std::function<Ergebnis()> arbeit, Antwort fertig) {
+    auto platz = std::make_shared<Platz>(*this);
+    bool gestartet = false;
+    try {
+        gestartet =
+            start_([platz, arbeit = std::move(arbeit), fertig] { beantworte(arbeit, fertig); });
+    } catch (...) {
     }
-    const auto beendet = [this] {
-        std::lock_guard lock(mu_);
-        if (--laufend_ == 0) leer_.notify_all();
-    };
-    // Each call on a thread of its own, so a slow call never holds up the others or the loop.
-    const bool gestartet = starteFaden(
-        [this, name = std::move(name), argumente = std::move(argumenteJson), fertig, beendet] {
-            fertig(ausfuehren(name, argumente));
-            beendet();
-        });
     if (gestartet) return;
-    fertig(fehler("Kein Faden für den Aufruf"));
-    beendet();
+    beantworte([] { return fehler("Kein Faden für den Aufruf"); }, fertig);
+}
+
+AppBruecke::AppBruecke(App& app) : AppBruecke(app, starteFaden) {}
+
+AppBruecke::AppBruecke(App& app, FadenStart start) : app_(app), aufrufe_(std::move(start)) {}
+
+// Each call on a thread of its own, so a slow call never holds up the others or the loop.
+void AppBruecke::Aufrufen(std::string name, std::string argumenteJson, Antwort fertig) {
+    aufrufe_.Starte([this, name = std::move(name),
+                     argumente = std::move(argumenteJson)] { return ausfuehren(name, argumente); },
+                    std::move(fertig));
 }
 
 Ergebnis AppBruecke::ausfuehren(const std::string& name, const std::string& argumenteJson) {

@@ -1,5 +1,6 @@
 #include "app/einzelinstanz.hpp"
 
+#include <algorithm>
 #include <iterator>
 
 namespace quendrel {
@@ -39,6 +40,11 @@ std::optional<Start> leseStartNachricht(std::string_view nachricht) {
     start.argumente.assign(std::make_move_iterator(texte.begin() + 1),
                            std::make_move_iterator(texte.end()));
     return start;
+}
+
+bool bittetUmEnde(const Start& start) {
+    const auto& a = start.argumente;
+    return a.size() > 1 && std::find(a.begin() + 1, a.end(), "--beenden") != a.end();
 }
 
 }  // namespace quendrel

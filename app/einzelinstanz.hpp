@@ -28,6 +28,10 @@ std::optional<Start> leseStartNachricht(std::string_view nachricht);
 // This process's own launch: its command line's arguments and its working folder.
 Start dieserStart();
 
+// Whether a launch asks the running instance to end ("--beenden" after the program's name)
+// rather than to show its window.
+bool bittetUmEnde(const Start& start);
+
 // Holds the identifier for this process until it goes; then it stops hearing of launches,
 // gives the identifier up and waits for handlers that still run.
 class Einzelinstanz {

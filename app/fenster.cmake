@@ -34,8 +34,21 @@ add_custom_command(
   COMMENT "Dashboard-Seite einbetten"
   VERBATIM)
 
+# The icon carried in the program, for a window run before the icon theme has it. (A Windows
+# program carries its icons as resources and never links this.)
+set(quendrel_symbol_png ${PROJECT_SOURCE_DIR}/packaging/symbole/quendrel-256.png)
+set(quendrel_symbol_cpp ${CMAKE_CURRENT_BINARY_DIR}/symbol_eingebettet.cpp)
+add_custom_command(
+  OUTPUT ${quendrel_symbol_cpp}
+  COMMAND ${CMAKE_COMMAND} -DQUELLE=${quendrel_symbol_png} -DZIEL=${quendrel_symbol_cpp}
+          -DKOPF=app/symbol.hpp -DFUNKTION=eingebettetesSymbol
+          -P ${PROJECT_SOURCE_DIR}/cmake/bytes_einbetten.cmake
+  DEPENDS ${quendrel_symbol_png} ${PROJECT_SOURCE_DIR}/cmake/bytes_einbetten.cmake
+  COMMENT "Programmsymbol einbetten"
+  VERBATIM)
+
 # The shell's threads are the program's (faden.hpp), and so is the single-instance claim that
 # the Windows shell makes itself.
-add_library(quendrel_fenster STATIC ${quendrel_seite_cpp})
+add_library(quendrel_fenster STATIC ${quendrel_seite_cpp} ${quendrel_symbol_cpp})
 target_include_directories(quendrel_fenster PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(quendrel_fenster PUBLIC quendrel_fenster_logik quendrel_app Threads::Threads)

@@ -19,6 +19,8 @@ public:
     virtual void Ausblenden() = 0;        // hide; the program and the page keep running
     virtual void Zeigen() = 0;            // show, restore if minimised, bring to the front
     virtual void Wiederherstellen() = 0;  // restore a minimised window
+    // End the program in order: the shell's run returns, and main ends what still runs.
+    virtual void Beenden() = 0;
 };
 
 // Completes one page call: the result's JSON text, or the error text that rejects the call.
@@ -40,7 +42,10 @@ struct FensterEinstellungen {
     std::string titel = "Quendrel";
     int breite = 440;
     int hoehe = 640;
-    bool versteckt = false;                // start hidden ("--hintergrund")
+    bool versteckt = false;  // start hidden ("--hintergrund")
+    // This launch only asks a running instance to end ("--beenden"); it makes no window, also
+    // when no instance runs.
+    bool nurBeenden = false;
     std::uint32_t hintergrund = 0x111113;  // behind the page and while it loads
     std::string_view seite;                // the page's index.html
     std::string anwendungsId;              // single-instance identifier, reverse-domain form
@@ -53,6 +58,13 @@ struct FensterEinstellungen {
 
 // Runs the shell on the calling thread until it ends. A second launch hands over to the
 // running instance and returns at once. Yields the error text when the shell cannot run.
+// The signals that ask a process to end, and the loss of the display, end the run in order.
 std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstellungen);
+
+// Makes the signals that ask a process to end (termination, interrupt, hang-up) end the shell's
+// run in order from now on, also when they come before it runs, rather than end the process
+// where it stands. Main thread, before any other thread starts; nothing where the platform
+// sends no such signals to a windowed program.
+void endsignaleAbfangen();
 
 }  // namespace quendrel

@@ -119,6 +119,7 @@ WebKitWebView* baueAnsicht(GtkLauf& l) {
     g_signal_connect(ansicht, "web-process-terminated", G_CALLBACK(beiProzessende), &l);
     g_signal_connect(ansicht, "button-press-event", G_CALLBACK(beimDruecken), &l);
     g_signal_connect(ansicht, "button-release-event", G_CALLBACK(beimLoslassen), &l);
+    ohneKontextmenue(ansicht);
     webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
     return ansicht;
 }

@@ -1,5 +1,9 @@
 #include "app/fenster_gtk_compat.hpp"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 // Scheme responses with headers came in 2.36, evaluate_javascript in 2.40.
 #if !WEBKIT_CHECK_VERSION(2, 40, 0)
 #error "Quendrel needs WebKitGTK 2.40 or later"
@@ -42,6 +46,49 @@ void beantworteAnfrage(WebKitURISchemeRequest* anfrage, std::string_view inhalt,
 void fuehreSkriptAus(WebKitWebView* ansicht, const std::string& skript) {
     webkit_web_view_evaluate_javascript(ansicht, skript.data(), static_cast<gssize>(skript.size()),
                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+void (*verlust)() = nullptr;
+
+void beiGeschlossen(GdkDisplay*, gboolean durchFehler, gpointer) {
+    if (durchFehler && verlust) verlust();
+}
+
+#ifdef GDK_WINDOWING_X11
+// Xlib calls the first on a lost connection and then the second, which exits unless it returns.
+// GDK's first one exits at once.
+int xVerbindungsfehler(Display*) {
+    return 0;
+}
+
+void xVerbindungVerloren(Display*, void*) {
+    if (verlust) verlust();
+}
+#endif
+
+gboolean keinKontextmenue(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                          gpointer) {
+    return TRUE;
+}
+
+}  // namespace
+
+void beiAnzeigeverlust(GdkDisplay* anzeige, void (*beiVerlust)()) {
+    verlust = beiVerlust;
+    if (!anzeige) return;
+    g_signal_connect(anzeige, "closed", G_CALLBACK(beiGeschlossen), nullptr);
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_DISPLAY(anzeige)) {
+        XSetIOErrorHandler(xVerbindungsfehler);
+        XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(anzeige), xVerbindungVerloren, nullptr);
+    }
+#endif
+}
+
+void ohneKontextmenue(WebKitWebView* ansicht) {
+    g_signal_connect(ansicht, "context-menu", G_CALLBACK(keinKontextmenue), nullptr);
 }
 
 }  // namespace quendrel

@@ -2,6 +2,7 @@
 // program: fenster.hpp is the shell's interface.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ private:
     void wiederherstellen() override;
     Masse arbeitsflaeche() override;
     void setzeMasse(Masse masse) override;
+    void beenden() override;
+    void spaeter(std::chrono::milliseconds warte, std::function<void()> arbeit) override;
     // fenster_gtk_ansicht.cpp
     void fuehreSkriptAus(const std::string& skript) override;
     void ziehen() override;

@@ -1,8 +1,10 @@
 #include "app/fenster_lauf.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -27,6 +29,9 @@ public:
     }
     void Wiederherstellen() override {
         zusteller_([l = lauf_] { l->wiederherstellen(); });
+    }
+    void Beenden() override {
+        zusteller_([l = lauf_] { l->beenden(); });
     }
 
 private:
@@ -73,8 +78,23 @@ void FensterLauf::Gestartet() {
     starte([start = einstellungen_.beimStart, &steuerung] { start(steuerung); });
 }
 
-void FensterLauf::ZweiterStart() {
+void FensterLauf::ZweiterStart(bool beenden) {
+    if (beenden) {
+        Beenden();
+        return;
+    }
     starte(einstellungen_.zweiterStart);
+    // Whoever launches the program again wants to see it: a failed page is not left to its
+    // waits, nor given up.
+    zusteller()([this] {
+        if (!ausfall_) return;
+        versuche_ = 0;
+        erhole();
+    });
+}
+
+void FensterLauf::Beenden() {
+    zusteller()([this] { beenden(); });
 }
 
 void FensterLauf::LadungBeginnt() {
@@ -83,20 +103,68 @@ void FensterLauf::LadungBeginnt() {
 
 void FensterLauf::Geladen() {
     neuLadenErlaubt_ = true;
+    ausfall_.reset();
+    versuche_ = 0;
+    ++erholung_;  // a planned recovery is no longer needed
+    geplant_ = false;
     if (std::exchange(geladen_, true)) return;
     if (!einstellungen_.versteckt) zeigen();
 }
 
-// A failed page leaves an empty window; it is brought back, but only once per ended load, so a
-// page or view that fails while starting is not restarted for ever.
 void FensterLauf::SeiteAusgefallen() {
-    if (!std::exchange(neuLadenErlaubt_, false)) return;
-    ladeNeu();
+    ausgefallen(Ausfall::seite);
 }
 
 void FensterLauf::AnsichtAusgefallen() {
-    if (!std::exchange(neuLadenErlaubt_, false)) return;
-    erneuereAnsicht();
+    ausgefallen(Ausfall::ansicht);
+}
+
+// A page that worked is brought back at once. One that fails again before a load has finished,
+// or before it ever loaded, is tried again after a growing wait, so a view that fails while
+// starting neither leaves the program without a page nor is restarted at full speed.
+void FensterLauf::ausgefallen(Ausfall ausfall) {
+    // While a recovery waits, a new view mends a failed page too.
+    ausfall_ = geplant_ ? std::max(*ausfall_, ausfall) : ausfall;
+    if (std::exchange(neuLadenErlaubt_, false)) {
+        erhole();
+        return;
+    }
+    if (geplant_) return;
+    const auto warte = neuLadenWartezeit(versuche_);
+    if (!warte) return;
+    ++versuche_;
+    geplant_ = true;
+    spaeter(*warte, [this, erholung = erholung_] {
+        if (erholung == erholung_) erhole();
+    });
+}
+
+void FensterLauf::erhole() {
+    ++erholung_;
+    geplant_ = false;
+    if (ausfall_ == Ausfall::ansicht) {
+        erneuereAnsicht();
+    } else {
+        ladeNeu();
+    }
+}
+
+void FensterLauf::spaeter(std::chrono::milliseconds warte, std::function<void()> arbeit) {
+    auto warten = [zustellen = zusteller(), warte, arbeit = std::move(arbeit)]() mutable {
+        std::this_thread::sleep_for(warte);
+        zustellen(std::move(arbeit));
+    };
+    try {
+        neuerFaden(std::move(warten));
+    } catch (...) {
+        // No thread to be had: the recovery is skipped, and the next failure or launch tries.
+    }
+}
+
+std::optional<std::chrono::milliseconds> neuLadenWartezeit(int versuch) {
+    constexpr int versuche = 8;
+    if (versuch < 0 || versuch >= versuche) return std::nullopt;
+    return std::min(std::chrono::milliseconds(250 << versuch), std::chrono::milliseconds(30000));
 }
 
 // The answer may come on any thread; it reaches the page only if that page is still the one

@@ -158,6 +158,9 @@ private:
         if (ansicht_) ansicht_->Laden();
     }
     void erneuereAnsicht() override;
+    void beenden() override {
+        if (fenster_) DestroyWindow(fenster_);
+    }
 
     std::optional<std::string> baueFenster();
     void setzeStartlage();
@@ -390,10 +393,12 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
     Anspruch anspruch;
     if (!einstellungen.anwendungsId.empty()) {
         anspruch = beanspruche(einstellungen.anwendungsId, dieserStart(),
-                               [&lauf](Start) { lauf.ZweiterStart(); });
+                               [&lauf](Start start) { lauf.ZweiterStart(bittetUmEnde(start)); });
         if (!anspruch.fehler.empty()) return anspruch.fehler;
         if (anspruch.uebergeben) return std::nullopt;
     }
+    // Asked to end a running instance, and none ran: there is nothing to show.
+    if (einstellungen.nurBeenden) return std::nullopt;
     if (ausstattung.pruefeLaufzeit) {
         if (auto fehler = ausstattung.pruefeLaufzeit()) return fehler;
     }
@@ -403,5 +408,8 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
 std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstellungen) {
     return fensterAusfuehren(einstellungen, webView2Ausstattung());
 }
+
+// A windowed program gets no console signals; the session's end reaches it as window messages.
+void endsignaleAbfangen() {}
 
 }  // namespace quendrel

@@ -1,4 +1,4 @@
-// The program: builds the long-lived objects, reads the one switch and hands control to the
+// The program: builds the long-lived objects, reads its switches and hands control to the
 // window shell until the process ends.
 #include <cstdio>
 #include <cstdlib>
@@ -8,30 +8,44 @@
 #include "app/fenster.hpp"
 #include "app/schalter.hpp"
 #include "app/seite.hpp"
+#include "app/tray_dienst.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
 
 int main(int argc, char** argv) {
     using namespace quendrel;
+    // Before the first tool run starts: a signal then ends the shell's run, and what follows it
+    // below, instead of the process.
+    endsignaleAbfangen();
     // Never released: every thread may use these until the process ends.
     auto* verbrauch = new Verbrauch();
     Limits& limits = NeueLimits();
     auto* display = new Display(echterSeriellZugang());
     auto* app = new App(*verbrauch, limits, *display);
     auto* bruecke = new AppBruecke(*app);
+    auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
+    app->setzeNachRunde(
+        [tray](const std::optional<LimitWerte>& werte) { tray->Neu(werte, jetzt()); });
 
     FensterEinstellungen einstellungen;
     einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");
+    einstellungen.nurBeenden = hatSchalter(argc, argv, "--beenden");
     einstellungen.seite = eingebetteteSeite();
     einstellungen.anwendungsId = "de.quendrel.Quendrel";
     einstellungen.bruecke = bruecke;
-    einstellungen.beimStart = [app](FensterSteuerung& fenster) { app->startup(fenster); };
+    // The tray comes with the first instance's window: a second launch never reaches this.
+    einstellungen.beimStart = [app, tray](FensterSteuerung& fenster) {
+        app->startup(fenster);
+        starteTray(
+            *tray, [app] { app->zweiterStart(); }, [app] { app->beenden(); });
+    };
     einstellungen.zweiterStart = [app] { app->zweiterStart(); };
 
     if (const auto fehler = fensterAusfuehren(einstellungen))
         std::fprintf(stderr, "Fehler: %s\n", fehler->c_str());
-    // A second launch has handed over by now, but its refresh may be running the tool: end
+    // The shell's run has ended: a second launch has handed over, or the program is asked to
+    // end (a signal, the display gone, "--beenden"). A refresh may be running the tool: end
     // that run and remove its folder, so nothing of this process outlives it.
     limits.beenden();
     std::fflush(stderr);

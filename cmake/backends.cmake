@@ -135,9 +135,12 @@ if(TARGET quendrel_fenster)
   else()
     pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
     pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+    # Xlib itself: GDK would end the process when the X connection is lost.
+    pkg_check_modules(XLIB REQUIRED IMPORTED_TARGET x11)
     target_sources(quendrel_fenster PRIVATE
       app/fenster_gtk.cpp app/fenster_gtk_ansicht.cpp app/fenster_gtk_compat.cpp)
-    target_link_libraries(quendrel_fenster PRIVATE PkgConfig::GTK3 PkgConfig::WEBKITGTK)
+    target_link_libraries(quendrel_fenster PRIVATE
+      PkgConfig::GTK3 PkgConfig::WEBKITGTK PkgConfig::XLIB)
     include(packaging/linux.cmake)
   endif()
 endif()
@@ -178,6 +181,20 @@ if(WIN32 AND TARGET quendrel_fenster AND TARGET quendrel_testhilfen)
   set_tests_properties(fenster_win PROPERTIES TIMEOUT 900)
 endif()
 
+# --- tray and limit warnings ------------------------------------------------------------
+if(TARGET quendrel_tray)
+  if(WIN32)
+    # Windows has no tray icon and no limit notifications yet: both backends show nothing.
+    target_sources(quendrel_tray PRIVATE app/tray_win.cpp app/benachrichtigung_win.cpp)
+  else()
+    # A StatusNotifierItem through ayatana (which falls back where no tray host runs), and
+    # notifications through GIO.
+    pkg_check_modules(AYATANA REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
+    target_sources(quendrel_tray PRIVATE app/tray_ayatana.cpp app/benachrichtigung_gio.cpp)
+    target_link_libraries(quendrel_tray PRIVATE PkgConfig::AYATANA)
+  endif()
+endif()
+
 # --- Windows resources and downloads ---------------------------------------------------
 if(WIN32)
   include(packaging/windows.cmake)
@@ -200,5 +217,9 @@ if(TARGET quendrel_testhilfen)
   if(QUENDREL_FENSTER AND NOT WIN32)
     add_subdirectory(tests/app/fenster)
     add_subdirectory(tests/app/programm)
+    include(tests/app/tray_linux.cmake)
+    # `make install`'s step, into a temporary prefix.
+    add_test(NAME installieren
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/paket/installieren.sh ${CMAKE_BINARY_DIR})
   endif()
 endif()

@@ -22,6 +22,11 @@ foreach(groesse 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quendrel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The tray's icons, one per colour level, drawn when building (app/tray.cmake).
+foreach(stufe gruen hellgruen gelb orange rot)
+  install(FILES ${CMAKE_BINARY_DIR}/app/symbole/quendrel-tray-${stufe}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endforeach()
 
 # The Debian package. Its dependencies are what dpkg-shlibdeps finds the programs linked
 # against, so `apt install ./quendrel_….deb` pulls in GTK, WebKitGTK and the rest.
@@ -36,5 +41,7 @@ set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The tray's icons are SVG, which GDK draws through librsvg's loader.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-common")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -29,7 +29,8 @@ public:
     void Ausblenden() override { ++ausgeblendet; }
     void Zeigen() override { ++gezeigt; }
     void Wiederherstellen() override { ++wiederhergestellt; }
-    std::atomic<int> ausgeblendet{0}, gezeigt{0}, wiederhergestellt{0};
+    void Beenden() override { ++beendet; }
+    std::atomic<int> ausgeblendet{0}, gezeigt{0}, wiederhergestellt{0}, beendet{0};
 };
 
 std::string antwortZeile(const std::string& id, std::int64_t eingabe) {
@@ -124,9 +125,11 @@ TEST_F(AppTest, LoopPicksUpAppendedLinesAndStartupDoesTheFirstStart) {
 
     app.FensterAusblenden();
     app.zweiterStart();
+    app.beenden();
     EXPECT_EQ(fenster.ausgeblendet, 1);
     EXPECT_EQ(fenster.gezeigt, 1);
     EXPECT_EQ(fenster.wiederhergestellt, 1);
+    EXPECT_EQ(fenster.beendet, 1);
 }
 
 Ergebnis rufe(Bruecke& bruecke, std::string name, std::string argumente) {
@@ -177,6 +180,18 @@ TEST_F(AppTest, BridgeReachesOnlyThePublicOperationsWithCheckedArguments) {
     const Ergebnis zustand = rufe(bruecke, "Zustand", "[]");
     EXPECT_TRUE(zustand.ok);
     EXPECT_EQ(zustand.text, *alsJson(app.Zustand()));
+}
+
+// The page's calls that find no thread are rejected at once and do not keep the bridge from
+// going.
+TEST_F(AppTest, BridgeRejectsACallThatGetsNoThread) {
+    FalscherZugang zugang(false);
+    Display display(zugang);
+    App app(verbrauch(), limits, display);
+    AppBruecke bruecke(app, [](std::function<void()>) { return false; });
+    const Ergebnis e = rufe(bruecke, "Zustand", "[]");
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.text, "Kein Faden für den Aufruf");
 }
 
 // Page calls from many threads while the loop turns: run under ThreadSanitizer in CI.

@@ -44,5 +44,25 @@ TEST(StartNachricht, ReadsNothingElse) {
     EXPECT_TRUE(leseStartNachricht(gut));
 }
 
+// The switch counts only as itself and never as the program's own name.
+TEST(StartNachricht, BittetUmEndeNurMitGenauDemSchalter) {
+    const struct {
+        std::vector<std::string> argumente;
+        bool beenden;
+    } faelle[] = {
+        {{"quendrel", "--beenden"}, true},
+        {{"quendrel", "--hintergrund", "--beenden"}, true},
+        {{"quendrel"}, false},
+        {{"--beenden"}, false},
+        {{"quendrel", "--Beenden"}, false},
+        {{"quendrel", "--beenden=1"}, false},
+        {{}, false},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(bittetUmEnde(Start{f.argumente, "C:\\"}), f.beenden)
+            << testing::PrintToString(f.argumente);
+    }
+}
+
 }  // namespace
 }  // namespace quendrel

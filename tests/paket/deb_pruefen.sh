@@ -11,7 +11,8 @@ als_root=()
 fehler() { echo "deb_pruefen: $*" >&2; exit 1; }
 
 abhaengig=$(dpkg-deb -f "$paket" Depends)
-for bibliothek in libgtk-3-0 libwebkit2gtk-4.1-0 libsimdjson libre2 libserialport0; do
+for bibliothek in libgtk-3-0 libwebkit2gtk-4.1-0 libsimdjson libre2 libserialport0 \
+    libayatana-appindicator3-1 librsvg2-common; do
   grep -q "$bibliothek" <<<"$abhaengig" || fehler "Depends nennt $bibliothek nicht: $abhaengig"
 done
 

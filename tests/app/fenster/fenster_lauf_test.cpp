@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -48,6 +49,13 @@ public:
     void warteAufFaeden() {
         for (auto& faden : faeden_) faden.join();
         faeden_.clear();
+    }
+    // The time of the earliest planned work has come: it runs, as the window's loop would.
+    void zeitVergeht() {
+        if (geplant_.empty()) return;
+        auto arbeit = std::move(geplant_.front());
+        geplant_.pop_front();
+        arbeit();
     }
 
     std::vector<std::string> ereignisse;
@@ -93,9 +101,15 @@ private:
     void ziehen() override { ereignisse.push_back("ziehen"); }
     void ladeNeu() override { ereignisse.push_back("ladeNeu"); }
     void erneuereAnsicht() override { ereignisse.push_back("erneuereAnsicht"); }
+    void beenden() override { ereignisse.push_back("beenden"); }
+    void spaeter(std::chrono::milliseconds warte, std::function<void()> arbeit) override {
+        ereignisse.push_back("spaeter " + std::to_string(warte.count()));
+        geplant_.push_back(std::move(arbeit));
+    }
 
     std::shared_ptr<Post> post_ = std::make_shared<Post>();
     std::vector<std::thread> faeden_;
+    std::deque<std::function<void()>> geplant_;
 };
 
 // Notes every call and keeps its completion for the test to call.
@@ -264,34 +278,104 @@ TEST(FensterLaufTest, ErstesLadeendeZeigtDasFensterAusserBeimVersteckten) {
     }
 }
 
-TEST(FensterLaufTest, NachEinemAusfallWirdEinmalJeLadeendeNeuGeladen) {
-    // L: a load ends; S: the page's process fails; A: the whole view fails.
+// L: a load ends; S: the page's process fails; A: the whole view fails; T: the time of the
+// earliest planned work comes; Z: another launch hands over.
+std::vector<std::string> nachFolge(std::string_view folge) {
+    FensterEinstellungen e;
+    e.versteckt = true;  // keeps "zeigen" out of the notes
+    ProbeLauf lauf(e);
+    for (const char c : folge) {
+        if (c == 'L') lauf.Geladen();
+        if (c == 'S') lauf.SeiteAusgefallen();
+        if (c == 'A') lauf.AnsichtAusgefallen();
+        if (c == 'T') lauf.zeitVergeht();
+        if (c == 'Z') lauf.ZweiterStart();
+        lauf.arbeiteAb();
+    }
+    return lauf.ereignisse;
+}
+
+TEST(FensterLaufTest, AusfallNachEinemLadeendeWirdSofortBehoben) {
     struct Fall {
         const char* folge;
         std::vector<std::string> erwartet;
     };
     const Fall faelle[] = {
-        {"S", {}},  // fails while starting: nothing to come back to
-        {"A", {}},
         {"LS", {"ladeNeu"}},
-        {"LSS", {"ladeNeu"}},  // the reload itself failed
         {"LSLS", {"ladeNeu", "ladeNeu"}},
         {"LA", {"erneuereAnsicht"}},
-        {"LAS", {"erneuereAnsicht"}},
-        {"LSA", {"ladeNeu"}},
         {"LALA", {"erneuereAnsicht", "erneuereAnsicht"}},
+        {"LSA", {"ladeNeu", "spaeter 250"}},  // the reload failed: it waits now
+        {"LSAT", {"ladeNeu", "spaeter 250", "erneuereAnsicht"}},
+        {"LAST", {"erneuereAnsicht", "spaeter 250", "ladeNeu"}},
+        {"LSTT", {"ladeNeu"}},  // nothing was planned
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.folge);
-        FensterEinstellungen e;
-        e.versteckt = true;  // keeps "zeigen" out of the notes
-        ProbeLauf lauf(e);
-        for (const char* c = f.folge; *c; ++c) {
-            if (*c == 'L') lauf.Geladen();
-            if (*c == 'S') lauf.SeiteAusgefallen();
-            if (*c == 'A') lauf.AnsichtAusgefallen();
-        }
-        EXPECT_EQ(lauf.ereignisse, f.erwartet);
+        EXPECT_EQ(nachFolge(f.folge), f.erwartet);
+    }
+}
+
+// A page that fails before it has ever loaded (or again before its reload has) would leave the
+// program without a window for good: it is tried again after a growing wait.
+TEST(FensterLaufTest, AusfallVorDemLadeendeWirdNachWachsenderWartezeitBehoben) {
+    struct Fall {
+        const char* folge;
+        std::vector<std::string> erwartet;
+    };
+    const Fall faelle[] = {
+        {"S", {"spaeter 250"}},
+        {"ST", {"spaeter 250", "ladeNeu"}},
+        {"AT", {"spaeter 250", "erneuereAnsicht"}},
+        {"STST", {"spaeter 250", "ladeNeu", "spaeter 500", "ladeNeu"}},
+        {"SST", {"spaeter 250", "ladeNeu"}},          // one plan at a time
+        {"SAT", {"spaeter 250", "erneuereAnsicht"}},  // a new view mends the page too
+        {"SLT", {"spaeter 250"}},                     // loaded meanwhile: plan dropped
+        // A finished load starts the waits afresh.
+        {"STSTLSST",
+         {"spaeter 250", "ladeNeu", "spaeter 500", "ladeNeu", "ladeNeu", "spaeter 250", "ladeNeu"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.folge);
+        EXPECT_EQ(nachFolge(f.folge), f.erwartet);
+    }
+}
+
+TEST(FensterLaufTest, WartezeitWaechstBisZurGrenzeUndEndetDann) {
+    std::vector<std::string> erwartet;
+    std::string folge;
+    for (const int ms : {250, 500, 1000, 2000, 4000, 8000, 16000, 30000}) {
+        folge += "ST";
+        erwartet.push_back("spaeter " + std::to_string(ms));
+        erwartet.push_back("ladeNeu");
+    }
+    EXPECT_EQ(nachFolge(folge + "ST"), erwartet) << "given up after eight tries";
+    // Another launch tries again at once, and the waits start afresh.
+    erwartet.push_back("ladeNeu");
+    erwartet.push_back("spaeter 250");
+    EXPECT_EQ(nachFolge(folge + "SZS"), erwartet);
+
+    EXPECT_EQ(neuLadenWartezeit(-1), std::nullopt);
+    EXPECT_EQ(neuLadenWartezeit(8), std::nullopt);
+}
+
+TEST(FensterLaufTest, ZweiterStartLaedtEineAusgefalleneSeiteSofortNeu) {
+    struct Fall {
+        const char* folge;
+        std::vector<std::string> erwartet;
+    };
+    const Fall faelle[] = {
+        {"Z", {}},  // still loading for the first time
+        {"LZ", {}},
+        {"SZ", {"spaeter 250", "ladeNeu"}},
+        {"SZT", {"spaeter 250", "ladeNeu"}},  // the plan is void now
+        {"AZ", {"spaeter 250", "erneuereAnsicht"}},
+        {"LSZ", {"ladeNeu", "ladeNeu"}},
+        {"SZLZ", {"spaeter 250", "ladeNeu"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.folge);
+        EXPECT_EQ(nachFolge(f.folge), f.erwartet);
     }
 }
 
@@ -313,16 +397,18 @@ TEST(FensterLaufTest, SteuerungWirktAufDemFensterfadenUndNurSolangeDasFensterBes
         steuerung->Ausblenden();
         steuerung->Zeigen();
         steuerung->Wiederherstellen();
+        steuerung->Beenden();
     }).join();
     EXPECT_TRUE(lauf.ereignisse.empty());
     lauf.arbeiteAb();
     EXPECT_EQ(lauf.ereignisse,
-              (std::vector<std::string>{"ausblenden", "zeigen", "wiederherstellen"}));
+              (std::vector<std::string>{"ausblenden", "zeigen", "wiederherstellen", "beenden"}));
 
     lauf.schliessen();
     steuerung->Zeigen();
+    steuerung->Beenden();
     lauf.arbeiteAb();
-    EXPECT_EQ(lauf.ereignisse.size(), 3u);
+    EXPECT_EQ(lauf.ereignisse.size(), 4u);
 }
 
 TEST(FensterLaufTest, RueckrufeLaufenAufEigenemFadenUndFehlerEndenDort) {
@@ -372,6 +458,22 @@ TEST(FensterLaufTest, RueckrufeLaufenAufEigenemFadenUndFehlerEndenDort) {
             }
         }
     }
+}
+
+// A launch that asks the running one to end ends its run on the window's thread; the program's
+// second-launch callback does not run for it.
+TEST(FensterLaufTest, ZweiterStartDerUmsEndeBittetBeendetDenLauf) {
+    int zweite = 0;
+    FensterEinstellungen e;
+    e.zweiterStart = [&] { ++zweite; };
+    ProbeLauf lauf(e);
+    std::thread([&] { lauf.ZweiterStart(true); }).join();
+    EXPECT_TRUE(lauf.ereignisse.empty());
+    lauf.arbeiteAb();
+    lauf.warteAufFaeden();
+    EXPECT_EQ(lauf.ereignisse, std::vector<std::string>{"beenden"});
+    EXPECT_EQ(lauf.fadenwuensche, 0);
+    EXPECT_EQ(zweite, 0);
 }
 
 TEST(FensterLaufTest, OhneRueckrufeWirdKeinFadenGestartet) {

@@ -4,10 +4,11 @@
 //   start                    the start-up callback ran
 //   zweiter                  another launch handed over (the window is then shown)
 //   aufruf NAME ARGUMENTE    the page called window.App.NAME
-// Standard input takes "ausblenden", "zeigen" and "wiederherstellen", which it passes to the
-// window control from a thread that is not the GTK thread.
+//   ende                     the shell's run has returned
+// Standard input takes "ausblenden", "zeigen", "wiederherstellen" and "beenden", which it
+// passes to the window control from a thread that is not the GTK thread.
 //
-//   fenster_probe --seite DATEI [--id ANWENDUNGSID] [--versteckt] [--hoehe PIXEL]
+//   fenster_probe --seite DATEI [--id ANWENDUNGSID] [--versteckt] [--hoehe PIXEL] [--beenden]
 //
 // The bridge answers like the program's dispatcher, each call on a thread of its own:
 // Zustand with `zustandJson` and the height the page is to ask for (null without --hoehe),
@@ -74,6 +75,7 @@ void leseBefehle() {
         if (befehl == "ausblenden") s->Ausblenden();
         if (befehl == "zeigen") s->Zeigen();
         if (befehl == "wiederherstellen") s->Wiederherstellen();
+        if (befehl == "beenden") s->Beenden();
     }
 }
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
         if (argument == "--seite" && i + 1 < argc) seitenDatei = argv[++i];
         if (argument == "--id" && i + 1 < argc) einstellungen.anwendungsId = argv[++i];
         if (argument == "--versteckt") einstellungen.versteckt = true;
+        if (argument == "--beenden") einstellungen.nurBeenden = true;
         if (argument == "--hoehe" && i + 1 < argc) hoehe = std::to_string(std::stoi(argv[++i]));
     }
     std::ifstream datei(seitenDatei, std::ios::binary);
@@ -116,5 +119,6 @@ int main(int argc, char** argv) {
     if (const auto fehler = fensterAusfuehren(einstellungen)) {
         std::cerr << "Fehler: " << *fehler << '\n';
     }
+    melde("ende");
     return 0;
 }

@@ -8,7 +8,8 @@
 //   start      the start-up callback ran
 //   zweiter    another launch handed over (the window is then shown)
 //
-//   --probe --id ANWENDUNGSID [--versteckt] [--hoehe PIXEL] [--ausfall seite|ansicht]
+//   --probe --id ANWENDUNGSID [--versteckt] [--beenden] [--hoehe PIXEL]
+//           [--ausfall seite|ansicht]
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ int probe(int argc, char** argv) {
         const bool mitWert = i + 1 < argc;
         if (argument == "--id" && mitWert) einstellungen.anwendungsId = argv[++i];
         if (argument == "--versteckt") einstellungen.versteckt = true;
+        if (argument == "--beenden") einstellungen.nurBeenden = true;
         if (argument == "--hoehe" && mitWert) seite.hoehe = std::stod(argv[++i]);
         if (argument == "--ausfall" && mitWert) {
             seite.ausfall = std::string_view(argv[++i]) == "seite" ? AnsichtAusfall::seite
@@ -411,6 +413,21 @@ TEST_F(FensterWinTest, VerstecktGestartetBisEinZweiterStartDasFensterZeigt) {
     EXPECT_TRUE(erster.warteAufZeile("zweiter"));
     EXPECT_TRUE(warteBis([&] { return IsWindowVisible(f); }, frist));
     EXPECT_TRUE(zweiter.zeilen().empty());
+}
+
+// A launch with --beenden hands over like any other and ends the running one's run; alone, it
+// ends at once without a window.
+TEST_F(FensterWinTest, BeendenSchalterBeendetDenLaufendenStart) {
+    const std::string id = neueId();
+    Prozess& erster = starteSichtbar(id);
+    Prozess& beenden = starte(id, L"--beenden");
+    EXPECT_EQ(beenden.warteAufEnde(frist), 0u);
+    EXPECT_EQ(erster.warteAufEnde(frist), 0u);
+    EXPECT_EQ(erster.anzahl("zweiter"), 0u);
+
+    Prozess& allein = starte(neueId(), L"--beenden");
+    EXPECT_EQ(allein.warteAufEnde(frist), 0u);
+    EXPECT_TRUE(allein.zeilen().empty());
 }
 
 TEST_F(FensterWinTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurueck) {

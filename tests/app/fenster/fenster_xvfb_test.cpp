@@ -318,6 +318,75 @@ TEST_F(FensterTest, AbgestuerzteSeiteWirdNeuGeladen) {
     EXPECT_TRUE(sichtbaresFenster());
 }
 
+// The web process dies before the page has ever loaded: the shell loads the page again by
+// itself. The page here never finishes loading (see testseite_haelt.html), so each of its
+// documents reports once, and the window stays hidden.
+TEST_F(FensterTest, VorDemErstenLadenAbgestuerzteSeiteWirdNeuGeladen) {
+    prozesse.push_back(std::make_unique<Kindprozess>(std::vector<std::string>{
+        QUENDREL_PROBE, "--seite", QUENDREL_HALTESEITE, "--id", neueId()}));
+    Kindprozess& probe = *prozesse.back();
+    const auto geladen = [&] {
+        const auto zeilen = probe.ausgabe();
+        return std::count_if(zeilen.begin(), zeilen.end(), istGeladen);
+    };
+    ASSERT_TRUE(warteBis([&] { return geladen() == 1; })) << probe.fehlerausgabe();
+    const auto web = webProzesse(probe.pid());
+    ASSERT_FALSE(web.empty());
+    for (pid_t pid : web) kill(pid, SIGKILL);
+
+    EXPECT_TRUE(warteBis([&] { return geladen() == 2; })) << probe.fehlerausgabe();
+    EXPECT_FALSE(sichtbaresFenster());
+}
+
+// WebKit's own menu (Back, Forward, Reload, in English) has no place in the dashboard. The
+// press reaches the page; no popup may follow it within a moment.
+TEST_F(FensterTest, RechtsklickZeigtKeinKontextmenue) {
+    ASSERT_TRUE(x.hatZeiger()) << "Xvfb ohne XTEST";
+    auto& probe = starteSichtbar(neueId());
+    const auto fenster = sichtbaresFenster();
+    ASSERT_TRUE(fenster);
+    ASSERT_TRUE(x.aufklapper().empty());
+    const Rechteck lage = x.lage(*fenster);
+    x.bewegeZeiger(lage.x + 60, lage.y + 130);
+    x.drueckeKnopf(3);
+    x.lasseKnopfLos(3);
+    ASSERT_TRUE(probe.warteAufZeile(bericht("maus", "block"), frist));
+    EXPECT_FALSE(warteBis([&] { return !x.aufklapper().empty(); }, 2s));
+}
+
+// Every way of asking the shell to end ends its run, and fensterAusfuehren returns to the
+// program ("ende") with status 0: the signals a terminal or the system send, the control's
+// Beenden from another thread, and another launch with --beenden.
+TEST_F(FensterTest, SignaleUndBeendenEndenDenLaufGeordnet) {
+    const std::vector<std::string> wege{"TERM", "INT", "HUP", "Beenden", "--beenden"};
+    for (const auto& weg : wege) {
+        SCOPED_TRACE(weg);
+        const std::string id = neueId();
+        auto& probe = starteSichtbar(id);
+        ASSERT_TRUE(probe.warteAufZeile(bericht("zustand", "ok"), frist));
+        if (weg == "TERM") kill(probe.pid(), SIGTERM);
+        if (weg == "INT") kill(probe.pid(), SIGINT);
+        if (weg == "HUP") kill(probe.pid(), SIGHUP);
+        if (weg == "Beenden") probe.schreibeZeile("beenden");
+        if (weg == "--beenden") {
+            auto& zweiter = starte(id, {"--beenden"});
+            EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
+            EXPECT_EQ(zweiter.ausgabe(), std::vector<std::string>{"ende"});
+        }
+        EXPECT_EQ(probe.warteAufEnde(frist), 0);
+        EXPECT_EQ(probe.ausgabe().back(), "ende");
+        EXPECT_TRUE(warteBis([&] { return x.fenster(titel).empty(); }));
+    }
+}
+
+// --beenden with no instance running ends at once and makes no window.
+TEST_F(FensterTest, BeendenOhneLaufendenStartMachtKeinFenster) {
+    auto& probe = starte(neueId(), {"--beenden"});
+    EXPECT_EQ(probe.warteAufEnde(frist), 0);
+    EXPECT_EQ(probe.ausgabe(), std::vector<std::string>{"ende"});
+    EXPECT_TRUE(x.fenster(titel).empty());
+}
+
 // The shell cannot run: one line on standard error, exit status 0, no toolkit noise.
 TEST(FensterOhneBildschirmTest, MeldetDenGrundInEinerZeile) {
     struct Fall {
@@ -339,7 +408,7 @@ TEST(FensterOhneBildschirmTest, MeldetDenGrundInEinerZeile) {
         auto probe = starteProbe(fall.id, {}, fall.umgebung);
         EXPECT_EQ(probe->warteAufEnde(frist), 0);
         EXPECT_EQ(probe->fehlerausgabe(), fall.zeile);
-        EXPECT_TRUE(probe->ausgabe().empty());
+        EXPECT_EQ(probe->ausgabe(), std::vector<std::string>{"ende"});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,29 @@ std::optional<Groessengrenzen> X11Blick::grenzen(XFenster fenster) {
     return g;
 }
 
+int X11Blick::symbolBreite(XFenster fenster) {
+    Atom typ = None;
+    int format = 0;
+    unsigned long anzahl = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    const Atom eigenschaft = XInternAtom(anzeige_, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(anzeige_, fenster, eigenschaft, 0, 1 << 20, False, XA_CARDINAL, &typ,
+                           &format, &anzahl, &rest, &daten) != Success ||
+        !daten)
+        return 0;
+    // Icons one after another: width, height, then width × height pixels (as longs).
+    const auto* werte = reinterpret_cast<const unsigned long*>(daten);
+    unsigned long groesste = 0;
+    for (unsigned long i = 0; i + 2 <= anzahl;) {
+        const unsigned long breite = werte[i], hoehe = werte[i + 1];
+        if (breite == 0 || hoehe == 0 || breite * hoehe > anzahl - i - 2) break;
+        groesste = std::max(groesste, breite);
+        i += 2 + breite * hoehe;
+    }
+    XFree(daten);
+    return static_cast<int>(groesste);
+}
+
 std::optional<Bild> X11Blick::foto(XFenster fenster) {
     if (!sichtbar(fenster)) return std::nullopt;
     const Rechteck r = lage(fenster);
@@ -152,14 +176,31 @@ void X11Blick::bewegeZeiger(int x, int y) {
     XFlush(anzeige_);
 }
 
-void X11Blick::drueckeKnopf() {
-    XTestFakeButtonEvent(anzeige_, 1, True, CurrentTime);
+void X11Blick::drueckeKnopf(int knopf) {
+    XTestFakeButtonEvent(anzeige_, static_cast<unsigned>(knopf), True, CurrentTime);
     XFlush(anzeige_);
 }
 
-void X11Blick::lasseKnopfLos() {
-    XTestFakeButtonEvent(anzeige_, 1, False, CurrentTime);
+void X11Blick::lasseKnopfLos(int knopf) {
+    XTestFakeButtonEvent(anzeige_, static_cast<unsigned>(knopf), False, CurrentTime);
     XFlush(anzeige_);
+}
+
+std::vector<XFenster> X11Blick::aufklapper() {
+    std::vector<XFenster> gefunden;
+    Window w = 0, eltern = 0;
+    Window* kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(anzeige_, DefaultRootWindow(anzeige_), &w, &eltern, &kinder, &anzahl))
+        return gefunden;
+    for (unsigned int i = 0; i < anzahl; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(anzeige_, kinder[i], &a) && a.override_redirect &&
+            a.map_state == IsViewable)
+            gefunden.push_back(kinder[i]);
+    }
+    if (kinder) XFree(kinder);
+    return gefunden;
 }
 
 }  // namespace quendrel::test

@@ -53,6 +53,9 @@ public:
     bool sichtbar(XFenster fenster);
     Rechteck lage(XFenster fenster);  // in root window coordinates
     std::optional<Groessengrenzen> grenzen(XFenster fenster);
+    // The width of the largest icon the window gives the window manager (_NET_WM_ICON), 0 if
+    // it gives none.
+    int symbolBreite(XFenster fenster);
     std::optional<Bild> foto(XFenster fenster);  // the window's content; none unless mapped
 
     // What a window manager sends when the user clicks the close button.
@@ -62,8 +65,11 @@ public:
     // the server lacks XTEST.
     bool hatZeiger();
     void bewegeZeiger(int x, int y);
-    void drueckeKnopf();  // the primary button
-    void lasseKnopfLos();
+    void drueckeKnopf(int knopf = 1);  // 1 the primary button, 3 the secondary
+    void lasseKnopfLos(int knopf = 1);
+
+    // Mapped windows that bypass the window manager: menus, tooltips and other popups.
+    std::vector<XFenster> aufklapper();
 
 private:
     ::_XDisplay* anzeige_ = nullptr;

@@ -3,6 +3,7 @@
 // through the X server, the page's state calls through the autostart entry they read, files
 // the first start writes, and every process a launch leaves.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,16 @@ long zeilenMit(Kindprozess& p, const std::string& zeile) {
     return std::count(zeilen.begin(), zeilen.end(), zeile);
 }
 
+// Alive, and not a zombie waiting for its parent.
+bool lebt(pid_t pid) {
+    if (kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string zeile;
+    std::getline(stat, zeile);
+    const auto klammer = zeile.rfind(')');
+    return klammer != std::string::npos && zeile.find(" Z ", klammer) != klammer + 1;
+}
+
 unsigned rechte(const fs::path& pfad) {
     struct stat status {};
     return ::stat(pfad.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
@@ -130,6 +141,31 @@ protected:
     bool etwasSichtbar(const char* name = titel) {
         const auto alle = x.fenster(name);
         return std::any_of(alle.begin(), alle.end(), [&](XFenster f) { return x.sichtbar(f); });
+    }
+
+    // A claude that answers the status run and then hangs in its usage run, which notes its
+    // process id in the file this gives.
+    fs::path haengenderClaude() {
+        const fs::path pidDatei = heim.ordner("claude") / "nutzung.pid";
+        heim.setzeClaude(
+            "case \"$1\" in\n"
+            "  auth) echo '{\"loggedIn\":true,\"subscriptionType\":\"pro\"}' ;;\n"
+            "  -p) echo $$ > '" +
+            pidDatei.string() + ".neu'; mv '" + pidDatei.string() + ".neu' '" + pidDatei.string() +
+            "'; exec sleep 600 ;;\n"
+            "esac");
+        return pidDatei;
+    }
+
+    // The process id of the hanging usage run, once it runs.
+    pid_t laufenderClaude(const fs::path& pidDatei) {
+        pid_t pid = 0;
+        warteBis([&] {
+            const std::string text = lies(pidDatei);
+            pid = text.empty() ? 0 : std::stoi(text);
+            return pid > 0 && lebt(pid);
+        });
+        return pid;
     }
 
     // Each state call of the page reads the autostart entry once.
@@ -225,6 +261,8 @@ TEST_F(ProgrammTest, ErsterStartZeigtDieHeutigeZahlUndTraegtAutostartEin) {
     for (std::uint32_t farbe : {0x111113u, 0xf4f4f5u, 0xef4444u, 0x22c55eu}) {
         EXPECT_TRUE(farbenImBild.count(farbe)) << std::hex << farbe;
     }
+    // Run from the build tree, before any installation: the icon carried in the program.
+    EXPECT_EQ(x.symbolBreite(*fenster), 256);
 
     // The first start: the marker with the time of the start, and an autostart entry that
     // starts this very binary hidden.
@@ -336,6 +374,84 @@ TEST_F(ProgrammTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurue
     EXPECT_EQ(hauptfenster(), fenster) << "ein anderes Fenster statt des alten";
     EXPECT_EQ(zweiter.fehlerausgabe(), "");
     EXPECT_FALSE(programm.warteAufEnde(0ms));
+}
+
+// A signal ends the program as its own quitting does: the tool run it waits for is killed and
+// its working folder removed, and the exit status is 0.
+TEST_F(ProgrammTest, EndsignaleBeendenToolLaeufeUndStatusNull) {
+    const fs::path pidDatei = haengenderClaude();
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "TERM"}, std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(pidDatei);
+        const fs::path temp = heim.ordner(std::string("tmp-") + name);
+        Kindprozess& programm = starte({"--hintergrund"}, {"TMPDIR=" + temp.string()});
+        const pid_t claude = laufenderClaude(pidDatei);
+        ASSERT_GT(claude, 0) << programm.fehlerausgabe();
+        ASSERT_FALSE(fs::is_empty(temp));
+
+        kill(programm.pid(), signal);
+        EXPECT_EQ(programm.warteAufEnde(frist), 0);
+        EXPECT_FALSE(lebt(claude));
+        EXPECT_TRUE(fs::is_empty(temp));
+    }
+}
+
+// The X server goes away under the program: it ends in order, as on a signal.
+TEST_F(ProgrammTest, VerlorenerBildschirmBeendetGeordnet) {
+    Kindprozess& xvfb = starteMitHeim(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+    std::string nummer;
+    ASSERT_TRUE(xvfb.warteAufZeile(
+        [&](const std::string& z) {
+            nummer = z;
+            return !z.empty() && z.find_first_not_of("0123456789") == std::string::npos;
+        },
+        frist))
+        << xvfb.fehlerausgabe();
+
+    const fs::path pidDatei = haengenderClaude();
+    const fs::path temp = heim.ordner("tmp-x");
+    Oeffnungen abfragen = seitenabfragen();
+    Kindprozess& programm =
+        starte({}, {"DISPLAY=:" + nummer, "XAUTHORITY", "TMPDIR=" + temp.string()});
+    ASSERT_TRUE(warteAufAbfragen(abfragen, 2)) << programm.fehlerausgabe();
+    const pid_t claude = laufenderClaude(pidDatei);
+    ASSERT_GT(claude, 0);
+
+    kill(xvfb.pid(), SIGKILL);
+    EXPECT_EQ(programm.warteAufEnde(frist), 0) << programm.fehlerausgabe();
+    EXPECT_FALSE(lebt(claude));
+    EXPECT_TRUE(fs::is_empty(temp));
+}
+
+// "--beenden", as the desktop entry's action runs it, hands over like any later launch and
+// ends the running program in order; without a running program it ends at once and starts
+// nothing.
+TEST_F(ProgrammTest, BeendenSchalterBeendetDenLaufendenGeordnet) {
+    const fs::path pidDatei = haengenderClaude();
+    const fs::path temp = heim.ordner("tmp-erster");
+    Oeffnungen abfragen = seitenabfragen();
+    Kindprozess& erster = starte({"--hintergrund"}, {"TMPDIR=" + temp.string()});
+    // Its page asks for the state: it has claimed the single instance by then.
+    ASSERT_TRUE(warteAufAbfragen(abfragen, 1)) << erster.fehlerausgabe();
+    const pid_t claude = laufenderClaude(pidDatei);
+    ASSERT_GT(claude, 0) << erster.fehlerausgabe();
+
+    Kindprozess& beenden = starte({"--beenden"});
+    EXPECT_EQ(beenden.warteAufEnde(frist), 0);
+    EXPECT_EQ(beenden.fehlerausgabe(), "");
+    EXPECT_EQ(erster.warteAufEnde(frist), 0) << erster.fehlerausgabe();
+    EXPECT_FALSE(lebt(claude));
+    EXPECT_TRUE(fs::is_empty(temp));
+    EXPECT_FALSE(etwasSichtbar());
+
+    const fs::path marker = heim.heim() / ".quendrel";
+    fs::remove_all(marker);
+    Kindprozess& allein = starte({"--beenden"});
+    EXPECT_EQ(allein.warteAufEnde(frist), 0);
+    EXPECT_FALSE(etwasSichtbar());
+    EXPECT_FALSE(fs::exists(marker)) << "a first start ran";
 }
 
 // No window can be made: one line on standard error, exit status 0, and no first start,
