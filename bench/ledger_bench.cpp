@@ -3,6 +3,7 @@
 //
 //   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s and resident size
 //   quendrel-bench-ledger ruhig <corpus> [turns]   steady turn and summary: CPU per call
+//   quendrel-bench-ledger summe <corpus> [calls]   the summary alone: CPU per call
 //   quendrel-bench-ledger unfertig <folder> [MB]    a transcript whose one line never ends
 //   quendrel-bench-ledger tage <folder> [days]      the ledger's memory over many days
 //
@@ -209,9 +210,6 @@ int ruhigeRunde(const fs::path& korpus, int runden) {
         if (s.Typ.empty()) return 1;
     }
     const double runde = (cpuSekunden() - c0) / runden;
-    c0 = cpuSekunden();
-    for (int i = 0; i < runden; ++i) v.Zusammenfassen(std::nullopt, jetzt);
-    const double summe = (cpuSekunden() - c0) / runden;
 
     c0 = cpuSekunden();
     for (int i = 0; i < runden; ++i)
@@ -227,29 +225,100 @@ int ruhigeRunde(const fs::path& korpus, int runden) {
             lstat("/", &st);
         }
     const double leer = (cpuSekunden() - c0) / runden;
-    struct satz {
-        Zeitpunkt zeit;
-        std::int64_t ein, aus, cs, cl;
-        std::uint32_t modell, projekt;
-    };
-    std::vector<satz> saetze(eintraege, satz{jetzt, 1, 2, 3, 4, 0, 0});
-    std::int64_t gesamt = 0;
-    c0 = cpuSekunden();
-    for (int i = 0; i < runden; ++i)
-        for (const satz& s : saetze) gesamt += s.ein + s.aus + s.cs + s.cl + (s.zeit > jetzt);
-    const double schleife = (cpuSekunden() - c0) / runden;
 
-    std::printf("corpus: %zu files, %zu entries (check %lld)\n", dateien.size(), eintraege,
-                static_cast<long long>(gesamt % 7));
+    std::printf("corpus: %zu files, %zu entries\n", dateien.size(), eintraege);
     std::printf("steady turn (scan with nothing new + summary): %6.3f ms CPU (goal <= 5 ms)\n",
                 runde * 1e3);
     std::printf("  baseline stat() of every file:               %6.3f ms CPU\n", stats * 1e3);
     std::printf(
         "  baseline lstat(\"/\") once per file:          %6.3f ms CPU (system call floor)\n",
         leer * 1e3);
-    std::printf("summary alone:                                 %6.3f ms CPU (goal <= 2 ms)\n",
-                summe * 1e3);
-    std::printf("  baseline loop adding up every entry:         %6.3f ms CPU\n", schleife * 1e3);
+    return 0;
+}
+
+// One lean usage line, for the simulated days and the summary's new answers.
+std::string antwortZeile(const std::string& id, const std::string& req, Zeitpunkt t) {
+    const auto sek = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
+    char stempel[32];
+    const std::time_t zeit = sek;
+    std::tm tm{};
+    gmtime_r(&zeit, &tm);
+    std::strftime(stempel, sizeof stempel, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return R"({"cwd":"/home/anna/webshop","message":{"id":")" + id +
+           R"(","model":"claude-sonnet-4-5-20250929","usage":{"input_tokens":3,)"
+           R"("cache_creation_input_tokens":420,"cache_read_input_tokens":18000,)"
+           R"("output_tokens":250}},"requestId":")" +
+           req + R"(","type":"assistant","timestamp":")" + stempel + "\"}\n";
+}
+
+// CPU seconds per loop that adds up the four counts of `anzahl` entries shaped like the
+// ledger's, each once: what a summary that walks every entry cannot beat.
+double schleifeUeberAlle(std::size_t anzahl, Zeitpunkt jetzt, int runden) {
+    struct satz {
+        Zeitpunkt zeit;
+        std::int64_t ein, aus, cs, cl;
+        std::uint32_t modell, projekt;
+    };
+    std::vector<satz> saetze(anzahl, satz{jetzt, 1, 2, 3, 4, 0, 0});
+    volatile std::int64_t ergebnis = 0;
+    const double c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i) {
+        std::int64_t gesamt = 0;
+        for (const satz& s : saetze) gesamt += s.ein + s.aus + s.cs + s.cl + (s.zeit > jetzt);
+        ergebnis = ergebnis + gesamt;
+    }
+    return (cpuSekunden() - c0) / runden;
+}
+
+// The summary over the corpus's entries: as the steady turn makes it, right after a scan
+// that read one new answer, and on a new day (when the totals per day are built anew, once
+// a day). One answer a call is appended to a file of its own below <corpus>/summe-neu.
+int summeAllein(const fs::path& korpus, int runden) {
+    const Zeitpunkt jetzt = korpusJetzt(korpus);
+    const fs::path extra = korpus / "summe-neu";
+    fs::remove_all(extra);
+    fs::create_directories(extra / "x");
+    std::vector<fs::path> ordner = ordnerVon(korpus);
+    ordner.push_back(extra);
+    Verbrauch v(ordner);
+    v.Aktualisieren(jetzt);
+    const std::size_t ohneSummen = v.Bestand().bytes;
+    v.Zusammenfassen(std::nullopt, jetzt);  // builds the running totals
+    const std::size_t mitSummen = v.Bestand().bytes;
+    const std::size_t eintraege = v.Eintraege().size();
+
+    double c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i) v.Zusammenfassen(std::nullopt, jetzt);
+    const double ruhig = (cpuSekunden() - c0) / runden;
+
+    const int neuRunden = std::max(1, runden / 4);  // each costs a whole scan besides
+    double neu = 0;
+    for (int i = 0; i < neuRunden; ++i) {
+        const std::string n = std::to_string(i);
+        std::ofstream(extra / "x" / "a.jsonl", std::ios::binary | std::ios::app)
+            << antwortZeile("msg_neu" + n, "req_neu" + n, jetzt - std::chrono::seconds{1});
+        v.Aktualisieren(jetzt);
+        c0 = cpuSekunden();
+        v.Zusammenfassen(std::nullopt, jetzt);
+        neu += cpuSekunden() - c0;
+    }
+    neu /= neuRunden;
+
+    c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i)
+        v.Zusammenfassen(std::nullopt, jetzt + std::chrono::hours{24 * (i % 2)});
+    const double neuerTag = (cpuSekunden() - c0) / runden;
+    const double schleife = schleifeUeberAlle(eintraege, jetzt, runden);
+    fs::remove_all(extra);
+
+    std::printf("ledger: %zu entries, %.1f MiB, of which the summary's running totals %.1f MiB\n",
+                eintraege, static_cast<double>(mitSummen) / (1 << 20),
+                static_cast<double>(mitSummen - ohneSummen) / (1 << 20));
+    std::printf("summary alone:                          %6.3f ms CPU (goal <= 0.3 ms)\n",
+                ruhig * 1e3);
+    std::printf("summary after a scan read one answer:   %6.3f ms CPU\n", neu * 1e3);
+    std::printf("summary on a new day (once a day):      %6.3f ms CPU\n", neuerTag * 1e3);
+    std::printf("  baseline loop adding up every entry:  %6.3f ms CPU\n", schleife * 1e3);
     return 0;
 }
 
@@ -290,21 +359,6 @@ int unfertigeZeile(const fs::path& ordner, int mb) {
     std::printf("  baseline read (cat):   %8.1f ms CPU (%8.1f ms wall)\n", lesen.cpu * 1e3,
                 lesen.wand * 1e3);
     return 0;
-}
-
-// One lean usage line of the simulated days.
-std::string antwortZeile(const std::string& id, const std::string& req, Zeitpunkt t) {
-    const auto sek = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
-    char stempel[32];
-    const std::time_t zeit = sek;
-    std::tm tm{};
-    gmtime_r(&zeit, &tm);
-    std::strftime(stempel, sizeof stempel, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return R"({"cwd":"/home/anna/webshop","message":{"id":")" + id +
-           R"(","model":"claude-sonnet-4-5-20250929","usage":{"input_tokens":3,)"
-           R"("cache_creation_input_tokens":420,"cache_read_input_tokens":18000,)"
-           R"("output_tokens":250}},"requestId":")" +
-           req + R"(","type":"assistant","timestamp":")" + stempel + "\"}\n";
 }
 
 // A heavy user's days: `proTag` answers a day in sessions of 200, one scan a day after them,
@@ -361,13 +415,15 @@ int vieleTage(const fs::path& ordner, int tage) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "quendrel-bench-ledger erster|ruhig|unfertig|tage <corpus> [runs]\n");
+        std::fprintf(stderr,
+                     "quendrel-bench-ledger erster|ruhig|summe|unfertig|tage <corpus> [runs]\n");
         return 2;
     }
     const std::string modus = argv[1];
     const int n = argc > 3 ? std::atoi(argv[3]) : 0;
     if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 3);
     if (modus == "ruhig") return ruhigeRunde(argv[2], n > 0 ? n : 200);
+    if (modus == "summe") return summeAllein(argv[2], n > 0 ? n : 200);
     if (modus == "unfertig") return unfertigeZeile(argv[2], n > 0 ? n : 1000);
     if (modus == "tage") return vieleTage(argv[2], n > 0 ? n : 60);
     return 2;

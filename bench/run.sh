@@ -3,9 +3,10 @@
 #   bench/run.sh <build-dir>
 # The corpora are made once and kept in $KORPUS (default <build-dir>/korpus; about 3 GB):
 # "gross", >= 1 GB in 2,000 files, for the first scan; "viele", 5,000 files with 200,000
-# answers, for the steady turn; "unfertig", one file of 1 GB without a line feed. Their times
-# are relative to when they were made, so they stay valid however old they get. The simulated
-# days write and delete their own transcripts below $KORPUS/tage.
+# answers, for the steady turn and the summary; "unfertig", one file of 1 GB without a line
+# feed. Their times are relative to when they were made, so they stay valid however old they
+# get. The simulated days write and delete their own transcripts below $KORPUS/tage, the
+# summary its new answers below $KORPUS/viele/summe-neu.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 <build-dir>" >&2; exit 2; }
 bau=$(cd "$1" && pwd)
@@ -19,8 +20,10 @@ messe="$bau/bench/quendrel-bench-ledger"
 
 echo "== first scan (fresh process, page cache warm)"
 "$messe" erster "$korpus/gross" 3
-echo "== steady turn and summary"
+echo "== steady turn"
 "$messe" ruhig "$korpus/viele" 200
+echo "== the summary over the same ledger"
+"$messe" summe "$korpus/viele" 200
 echo "== a transcript whose one line never ends (1 GB)"
 "$messe" unfertig "$korpus/unfertig" 1000
 echo "== the ledger's memory over 60 simulated days"

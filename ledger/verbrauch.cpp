@@ -40,10 +40,12 @@ void erhoehe(Verbrauch::innen& z, std::uint64_t nummer, const nutzung& n) {
         z.eintraege.begin(), z.eintraege.end(), nummer,
         [](const gespeichert& g, std::uint64_t gesucht) { return g.nummer < gesucht; });
     if (e == z.eintraege.end() || e->nummer != nummer) return;  // pruned meanwhile
+    const gespeichert vorher = *e;
     e->ein = std::max(e->ein, n.Input);
     e->aus = std::max(e->aus, n.Output);
     e->cs = std::max(e->cs, n.CacheCreation);
     e->cl = std::max(e->cl, n.CacheRead);
+    summenErhoeht(z, vorher, *e);
 }
 
 void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
@@ -73,6 +75,7 @@ void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
         lauf.wissen.projekt != dateiWissen::keinProjekt ? lauf.wissen.projekt : z.projekte.id(".");
     z.eintraege.push_back({*zeit, n.Input, n.Output, n.CacheCreation, n.CacheRead,
                            z.modelle.id(m.Model), projekt, z.naechsteNummer});
+    summenNeu(z, z.eintraege.back());
     z.gesehen.setze(platz, {stempel.time_since_epoch().count(), z.naechsteNummer++});
     ++lauf.neu;
 }
@@ -285,7 +288,12 @@ void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
         // Out of memory while walking: the rest waits for the next scan.
         gefunden = z.dateien.size();
     }
-    if (neu > 0) std::erase_if(z.eintraege, [&](const gespeichert& e) { return e.zeit < cutoff; });
+    if (neu > 0)
+        std::erase_if(z.eintraege, [&](const gespeichert& e) {
+            if (e.zeit >= cutoff) return false;
+            summenEntfernt(z, e);
+            return true;
+        });
     raeumeAuf(z, jetzt, gefunden);
 }
 
@@ -313,7 +321,8 @@ Verbrauch::Umfang Verbrauch::Bestand() const {
         dateiBytes += sizeof(std::pair<const std::string, dateiWissen>) + 2 * sizeof(void*) +
                       (pfad.capacity() > 15 ? pfad.capacity() + 1 : 0);
     return {z.gesehen.anzahl(), z.dateien.size(), z.eintraege.size(),
-            z.gesehen.bytes() + dateiBytes + z.eintraege.capacity() * sizeof(gespeichert),
+            z.gesehen.bytes() + dateiBytes + z.eintraege.capacity() * sizeof(gespeichert) +
+                summenBytes(z),
             z.gesehen.bytes()};
 }
 

@@ -2,6 +2,7 @@
 // (zusammenfassen.cpp). Every field is guarded by `mu`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -44,12 +45,37 @@ struct textHash {
 template <typename Wert>
 using textKarte = std::unordered_map<std::string, Wert, textHash, std::equal_to<>>;
 
-// Scratch space of the summary: one slot per minute of the seven days, plus slack for the
-// minute being counted. Kept so that a summary need not allocate and fault in 90 KB anew.
-struct minutenFeld {
-    static constexpr std::size_t laenge = 7 * 1440 + 3;
-    std::vector<std::int64_t> summe;
-    std::vector<char> da;
+// Running totals of the summary, kept in step with `eintraege` as entries are added, raised
+// and pruned, so that a summary reads them instead of walking every entry. Built by the first
+// summary (a scan before it pays nothing for them); the day totals are built again whenever a
+// summary's local midnights differ from those they were made for, as on a new day or a
+// changed time zone.
+struct summenStand {
+    // One minute, numbered as the summary numbers minutes, with its entries' tokens and
+    // their count. A minute whose entries were all pruned stays, with none, until the next
+    // summary drops it.
+    struct minute {
+        std::int64_t nr, summe, anzahl;
+    };
+
+    bool minutenGebaut = false;
+    std::vector<minute> minuten;  // ascending by number, in one piece for the summary's walk
+    std::size_t leereMinuten = 0;
+    // The entries' numbers per minute, so that a minute cut by a time window can be counted
+    // entry by entry.
+    std::unordered_map<std::int64_t, std::vector<std::uint64_t>> nummern;
+
+    bool tageGebaut = false;
+    std::array<Zeitpunkt, 8> mitternacht{};  // what the day totals were made for
+    std::array<std::int64_t, 7> tage{};
+    std::array<std::int64_t, 4> teileHeute{};
+    std::int64_t anfragenHeute = 0;
+    // Tokens and entries of the seven days per model id and per project id; an id with
+    // entries is ranked even when its tokens add up to 0.
+    std::vector<std::int64_t> modellSumme, modellAnzahl, projektSumme, projektAnzahl;
+
+    std::vector<std::string> anzeigeNamen;  // modellName per model id, as far as needed
+    std::vector<std::int64_t> werte;        // scratch space of the minute high mark
 };
 
 struct Verbrauch::innen {
@@ -71,7 +97,15 @@ struct Verbrauch::innen {
     zeilenLeser leser;
     lesePuffer<simdjson::SIMDJSON_PADDING> puffer;  // kept between files
     std::string schluessel;                         // the answer key being built
-    minutenFeld minuten;
+    summenStand summen;
 };
+
+// Keep the summary's running totals in step; called under `mu` right after an entry was
+// added, raised (with its counts before and after) or just before it is pruned.
+void summenNeu(Verbrauch::innen& z, const gespeichert& e);
+void summenErhoeht(Verbrauch::innen& z, const gespeichert& vorher, const gespeichert& nachher);
+void summenEntfernt(Verbrauch::innen& z, const gespeichert& e);
+// About how many bytes the running totals take.
+std::size_t summenBytes(const Verbrauch::innen& z);
 
 }  // namespace quendrel

@@ -12,9 +12,15 @@ using namespace std::chrono;
 
 constexpr const char* tagKuerzel[7] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 
-// Token counts come from files anyone can write; their sums wrap instead of overflowing.
+// Token counts come from files anyone can write; their sums wrap instead of overflowing, and
+// a total kept running comes out the same, modulo 2^64, as one added up afresh.
 inline void addiere(std::int64_t& ziel, std::int64_t wert) {
     ziel = static_cast<std::int64_t>(static_cast<std::uint64_t>(ziel) +
+                                     static_cast<std::uint64_t>(wert));
+}
+
+inline void abziehe(std::int64_t& ziel, std::int64_t wert) {
+    ziel = static_cast<std::int64_t>(static_cast<std::uint64_t>(ziel) -
                                      static_cast<std::uint64_t>(wert));
 }
 
@@ -26,123 +32,184 @@ inline std::int64_t tokens(const gespeichert& e) {
     return summe;
 }
 
-// The eight local midnights of a summary: the start of each of the seven days, oldest
-// first, then the end of today. Entries are placed by comparison, so the C time functions
-// run eight times per summary, not once per entry.
-struct kalender {
-    std::array<Zeitpunkt, 8> mitternacht;
-
-    explicit kalender(Zeitpunkt jetzt) {
-        const Zeitpunkt erster = plusKalendertage(lokaleMitternacht(jetzt), -6);
-        for (int i = 0; i < 8; ++i) mitternacht[i] = plusKalendertage(erster, i);
-    }
-
-    // The day column of `t`, or -1 when it falls before the first day or after today.
-    int tag(Zeitpunkt t) const {
-        if (t < mitternacht[0] || t >= mitternacht[7]) return -1;
-        int i = 6;
-        while (t < mitternacht[i]) --i;
-        return i;
-    }
-};
-
 std::int64_t minuteNummer(Zeitpunkt t) {
     return floor<seconds>(t).time_since_epoch().count() / 60;
 }
 
-// Tokens per minute over the last seven days. The minutes of that window sit in a plain
-// array (the ledger's scratch space, cleared here); entries stamped further in the future go
-// to a side list.
-class minutenSummen {
-public:
-    minutenSummen(Zeitpunkt wocheGrenze, minutenFeld& feld)
-        : basis_(minuteNummer(wocheGrenze)), feld_(feld) {
-        feld_.summe.assign(minutenFeld::laenge, 0);
-        feld_.da.assign(minutenFeld::laenge, 0);
+// The eight local midnights of a summary: the start of each of the seven days, oldest
+// first, then the end of today. The C time functions run eight times per summary; entries
+// are placed by comparison.
+std::array<Zeitpunkt, 8> mitternaechte(Zeitpunkt jetzt) {
+    std::array<Zeitpunkt, 8> m;
+    const Zeitpunkt erster = plusKalendertage(lokaleMitternacht(jetzt), -6);
+    for (int i = 0; i < 8; ++i) m[i] = plusKalendertage(erster, i);
+    return m;
+}
+
+// The day column of `t`, or -1 when it falls before the first day or after today.
+int tagVon(const std::array<Zeitpunkt, 8>& m, Zeitpunkt t) {
+    if (t < m[0] || t >= m[7]) return -1;
+    int i = 6;
+    while (t < m[i]) --i;
+    return i;
+}
+
+// The entry of number `nummer`; none when the running totals lost step with the ledger.
+const gespeichert* finde(const Verbrauch::innen& z, std::uint64_t nummer) {
+    const auto e = std::lower_bound(
+        z.eintraege.begin(), z.eintraege.end(), nummer,
+        [](const gespeichert& g, std::uint64_t gesucht) { return g.nummer < gesucht; });
+    return e != z.eintraege.end() && e->nummer == nummer ? &*e : nullptr;
+}
+
+void wachse(std::vector<std::int64_t>& v, std::uint32_t id) {
+    if (id >= v.size()) v.resize(std::size_t{id} + 1, 0);
+}
+
+// Adds an entry to the day totals, or with `weg` takes it out again.
+void bucheTag(summenStand& s, const gespeichert& e, bool weg) {
+    const int tag = tagVon(s.mitternacht, e.zeit);
+    if (tag < 0) return;
+    for (auto* v : {&s.modellSumme, &s.modellAnzahl}) wachse(*v, e.modell);
+    for (auto* v : {&s.projektSumme, &s.projektAnzahl}) wachse(*v, e.projekt);
+    const auto buche = weg ? abziehe : addiere;
+    const std::int64_t summe = tokens(e), anzahl = weg ? -1 : 1;
+    buche(s.tage[static_cast<std::size_t>(tag)], summe);
+    buche(s.modellSumme[e.modell], summe);
+    s.modellAnzahl[e.modell] += anzahl;
+    buche(s.projektSumme[e.projekt], summe);
+    s.projektAnzahl[e.projekt] += anzahl;
+    if (tag == 6) {
+        s.anfragenHeute += anzahl;
+        buche(s.teileHeute[0], e.ein);
+        buche(s.teileHeute[1], e.aus);
+        buche(s.teileHeute[2], e.cs);
+        buche(s.teileHeute[3], e.cl);
     }
+}
 
-    void addiere(Zeitpunkt t, std::int64_t wert) {
-        const std::int64_t minute = minuteNummer(t);
-        const std::int64_t i = minute - basis_;
-        if (i >= 0 && i < static_cast<std::int64_t>(minutenFeld::laenge)) {
-            quendrel::addiere(feld_.summe[static_cast<std::size_t>(i)], wert);
-            feld_.da[static_cast<std::size_t>(i)] = 1;
-        } else {
-            weitere_.emplace_back(minute, wert);
-        }
+void baueTage(Verbrauch::innen& z, const std::array<Zeitpunkt, 8>& mitternacht) {
+    summenStand& s = z.summen;
+    s.mitternacht = mitternacht;
+    s.tage = {};
+    s.teileHeute = {};
+    s.anfragenHeute = 0;
+    for (auto* v : {&s.modellSumme, &s.modellAnzahl, &s.projektSumme, &s.projektAnzahl}) v->clear();
+    for (const gespeichert& e : z.eintraege) bucheTag(s, e, false);
+    s.tageGebaut = true;
+}
+
+// The minute of number `nr`, if there is one.
+summenStand::minute* findeMinute(summenStand& s, std::int64_t nr) {
+    const auto it = std::lower_bound(
+        s.minuten.begin(), s.minuten.end(), nr,
+        [](const summenStand::minute& m, std::int64_t gesucht) { return m.nr < gesucht; });
+    return it != s.minuten.end() && it->nr == nr ? &*it : nullptr;
+}
+
+void bucheMinute(summenStand& s, const gespeichert& e) {
+    const std::int64_t nr = minuteNummer(e.zeit);
+    summenStand::minute* m = findeMinute(s, nr);
+    if (!m) {
+        // New answers are of the last minutes, so this mostly appends.
+        const auto it = std::upper_bound(
+            s.minuten.begin(), s.minuten.end(), nr,
+            [](std::int64_t gesucht, const summenStand::minute& k) { return gesucht < k.nr; });
+        m = &*s.minuten.insert(it, {nr, 0, 0});
+    } else if (m->anzahl == 0) {
+        --s.leereMinuten;
     }
+    addiere(m->summe, tokens(e));
+    ++m->anzahl;
+    s.nummern[nr].push_back(e.nummer);
+}
 
-    // The minute total at position floor(9n/10) of the n totals in ascending order.
-    std::int64_t hochmarke() {
-        std::vector<std::int64_t> werte;
-        for (std::size_t i = 0; i < minutenFeld::laenge; ++i)
-            if (feld_.da[i]) werte.push_back(feld_.summe[i]);
-        std::sort(weitere_.begin(), weitere_.end());
-        for (std::size_t i = 0; i < weitere_.size(); ++i) {
-            if (i > 0 && weitere_[i].first == weitere_[i - 1].first)
-                quendrel::addiere(werte.back(), weitere_[i].second);
-            else
-                werte.push_back(weitere_[i].second);
-        }
-        if (werte.empty()) return 0;
-        const auto stelle = werte.begin() + static_cast<std::ptrdiff_t>(9 * werte.size() / 10);
-        std::nth_element(werte.begin(), stelle, werte.end());
-        return *stelle;
+void streicheMinute(summenStand& s, const gespeichert& e) {
+    const std::int64_t nr = minuteNummer(e.zeit);
+    summenStand::minute* m = findeMinute(s, nr);
+    if (!m) return;
+    abziehe(m->summe, tokens(e));
+    if (--m->anzahl == 0) ++s.leereMinuten;
+    const auto n = s.nummern.find(nr);
+    if (n == s.nummern.end()) return;
+    std::erase(n->second, e.nummer);
+    if (n->second.empty()) s.nummern.erase(n);
+}
+
+void baueMinuten(Verbrauch::innen& z) {
+    summenStand& s = z.summen;
+    s.minuten.clear();
+    s.nummern.clear();
+    s.leereMinuten = 0;
+    std::vector<std::pair<std::int64_t, std::size_t>> folge;  // minute, place in the ledger
+    folge.reserve(z.eintraege.size());
+    for (std::size_t i = 0; i < z.eintraege.size(); ++i)
+        folge.emplace_back(minuteNummer(z.eintraege[i].zeit), i);
+    std::sort(folge.begin(), folge.end());
+    for (const auto& [nr, i] : folge) {
+        if (s.minuten.empty() || s.minuten.back().nr != nr) s.minuten.push_back({nr, 0, 0});
+        const gespeichert& e = z.eintraege[i];
+        addiere(s.minuten.back().summe, tokens(e));
+        ++s.minuten.back().anzahl;
+        s.nummern[nr].push_back(e.nummer);
     }
+    s.minutenGebaut = true;
+}
 
-private:
-    std::int64_t basis_;
-    minutenFeld& feld_;
-    std::vector<std::pair<std::int64_t, std::int64_t>> weitere_;
-};
+// Drops the minutes whose entries were all pruned: one pass over the minutes, made only
+// after a scan pruned a minute's last entry.
+void raeumeMinutenAuf(summenStand& s) {
+    if (s.leereMinuten == 0) return;
+    std::erase_if(s.minuten, [](const summenStand::minute& m) { return m.anzahl == 0; });
+    s.leereMinuten = 0;
+}
 
-// Totals by index: per model display name and per project id. A name appears once an entry
-// of the seven days has it, even when its tokens add up to 0.
-struct namensSummen {
-    std::vector<std::int64_t> summe;
-    std::vector<char> da;
-
-    explicit namensSummen(std::size_t n) : summe(n, 0), da(n, 0) {}
-    void addiere(std::size_t i, std::int64_t wert) {
-        quendrel::addiere(summe[i], wert);
-        da[i] = 1;
-    }
-};
-
-// Model ids mapped to display names once per summary, not once per entry.
-class anzeigeNamen {
-public:
-    explicit anzeigeNamen(const namensTabelle& modelle)
-        : modelle_(modelle), platz_(modelle.anzahl(), -1), summen_(0) {}
-
-    void addiere(std::uint32_t modell, std::int64_t wert) {
-        if (platz_[modell] < 0) {
-            auto [it, neu] = index_.try_emplace(modellName(modelle_.name(modell)),
-                                                static_cast<int>(index_.size()));
-            if (neu) {
-                namen_.push_back(it->first);
-                summen_.summe.push_back(0);
-                summen_.da.push_back(0);
+// The minute totals of the entries stamped after `grenze`, in ascending order of minutes,
+// into `werte`. The minute that holds `grenze` is cut by it, so its entries are looked at
+// one by one; every minute after it counts whole.
+void minutenNach(const Verbrauch::innen& z, Zeitpunkt grenze, std::vector<std::int64_t>& werte) {
+    const auto& minuten = z.summen.minuten;
+    const std::int64_t erste = minuteNummer(grenze);
+    auto it = std::lower_bound(
+        minuten.begin(), minuten.end(), erste,
+        [](const summenStand::minute& m, std::int64_t gesucht) { return m.nr < gesucht; });
+    if (it != minuten.end() && it->nr == erste) {
+        std::int64_t summe = 0;
+        bool da = false;
+        if (const auto n = z.summen.nummern.find(erste); n != z.summen.nummern.end())
+            for (const std::uint64_t nummer : n->second) {
+                const gespeichert* e = finde(z, nummer);
+                if (!e || e->zeit <= grenze) continue;
+                addiere(summe, tokens(*e));
+                da = true;
             }
-            platz_[modell] = it->second;
-        }
-        summen_.addiere(static_cast<std::size_t>(platz_[modell]), wert);
+        if (da) werte.push_back(summe);
+        ++it;
     }
+    // Minutes left empty by pruning were dropped before.
+    for (; it != minuten.end(); ++it) werte.push_back(it->summe);
+}
 
-    std::unordered_map<std::string, std::int64_t> karte() const {
-        std::unordered_map<std::string, std::int64_t> k;
-        for (std::size_t i = 0; i < namen_.size(); ++i)
-            if (summen_.da[i]) k.emplace(namen_[i], summen_.summe[i]);
-        return k;
-    }
+// The minute total at position floor(9n/10) of the n totals of the last seven days in
+// ascending order.
+std::int64_t hochmarke(Verbrauch::innen& z, Zeitpunkt jetzt) {
+    std::vector<std::int64_t>& werte = z.summen.werte;
+    werte.clear();
+    minutenNach(z, jetzt - hours{24 * 7}, werte);
+    if (werte.empty()) return 0;
+    const auto stelle = werte.begin() + static_cast<std::ptrdiff_t>(9 * werte.size() / 10);
+    std::nth_element(werte.begin(), stelle, werte.end());
+    return *stelle;
+}
 
-private:
-    const namensTabelle& modelle_;
-    std::vector<int> platz_;
-    std::unordered_map<std::string, int> index_;
-    std::vector<std::string> namen_;
-    namensSummen summen_;
-};
+std::int64_t letzteMinute(Verbrauch::innen& z, Zeitpunkt jetzt) {
+    std::vector<std::int64_t>& werte = z.summen.werte;
+    werte.clear();
+    minutenNach(z, jetzt - seconds{60}, werte);
+    std::int64_t summe = 0;
+    for (const std::int64_t w : werte) addiere(summe, w);
+    return summe;
+}
 
 // The first `n` code points of a UTF-8 text.
 std::string ersteZeichen(const std::string& text, std::size_t n) {
@@ -154,36 +221,7 @@ std::string ersteZeichen(const std::string& text, std::size_t n) {
     return text;
 }
 
-struct rechnung {
-    Verbrauch::innen& z;
-    Zeitpunkt jetzt;
-    kalender kal{jetzt};
-    minutenSummen minuten{jetzt - hours{24 * 7}, z.minuten};
-    anzeigeNamen modelle{z.modelle};
-    namensSummen projekte{z.projekte.anzahl()};
-
-    void zaehle(const gespeichert& e, Zusammenfassung& s) {
-        const std::int64_t summe = tokens(e);
-        const int tag = kal.tag(e.zeit);
-        if (tag >= 0) {
-            addiere((*s.Tage)[tag], summe);
-            modelle.addiere(e.modell, summe);
-            projekte.addiere(e.projekt, summe);
-        }
-        if (tag == 6) {
-            ++s.AnfragenHeute;
-            addiere(s.Teile[0], e.ein);
-            addiere(s.Teile[1], e.aus);
-            addiere(s.Teile[2], e.cs);
-            addiere(s.Teile[3], e.cl);
-        }
-        // Both windows are strict, and entries stamped in the future pass both.
-        if (e.zeit > jetzt - seconds{60}) addiere(s.ProMinute, summe);
-        if (e.zeit > jetzt - hours{24 * 7}) minuten.addiere(e.zeit, summe);
-    }
-};
-
-void setzeKopf(Zusammenfassung& s, Zeitpunkt jetzt, const kalender& kal) {
+void setzeKopf(Zusammenfassung& s, Zeitpunkt jetzt, const std::array<Zeitpunkt, 8>& m) {
     s.Typ = "daten";
     const LokaleZeit l = lokal(jetzt);
     char text[16];
@@ -191,21 +229,33 @@ void setzeKopf(Zusammenfassung& s, Zeitpunkt jetzt, const kalender& kal) {
     s.Uhr = text;
     std::snprintf(text, sizeof text, "%02d.%02d.", l.tag, l.monat);
     s.Datum = text;
-    s.Tage = std::vector<std::int64_t>(7, 0);
     s.Tagnamen = std::vector<std::string>{};
-    for (int i = 0; i < 7; ++i)
-        s.Tagnamen->push_back(tagKuerzel[lokal(kal.mitternacht[i]).wochentag]);
+    for (int i = 0; i < 7; ++i) s.Tagnamen->push_back(tagKuerzel[lokal(m[i]).wochentag]);
 }
 
-void setzeRanglisten(Zusammenfassung& s, const rechnung& r) {
-    const std::vector<rang> modelle = sortiert(r.modelle.karte());
+// Model totals keyed by display name, so ids that give the same name add up as one model.
+std::unordered_map<std::string, std::int64_t> modellKarte(Verbrauch::innen& z) {
+    summenStand& s = z.summen;
+    std::unordered_map<std::string, std::int64_t> karte;
+    for (std::uint32_t id = 0; id < s.modellAnzahl.size(); ++id) {
+        if (s.modellAnzahl[id] == 0) continue;
+        while (s.anzeigeNamen.size() <= id)
+            s.anzeigeNamen.push_back(
+                modellName(z.modelle.name(static_cast<std::uint32_t>(s.anzeigeNamen.size()))));
+        addiere(karte[s.anzeigeNamen[id]], s.modellSumme[id]);
+    }
+    return karte;
+}
+
+void setzeRanglisten(Zusammenfassung& s, Verbrauch::innen& z) {
+    const std::vector<rang> modelle = sortiert(modellKarte(z));
     s.Modelle = std::vector<rang>(modelle.begin(),
                                   modelle.begin() + std::min<std::size_t>(4, modelle.size()));
 
+    const summenStand& st = z.summen;
     std::unordered_map<std::string, std::int64_t> karte;
-    for (std::size_t i = 0; i < r.projekte.da.size(); ++i)
-        if (r.projekte.da[i])
-            karte.emplace(r.z.projekte.name(static_cast<std::uint32_t>(i)), r.projekte.summe[i]);
+    for (std::uint32_t id = 0; id < st.projektAnzahl.size(); ++id)
+        if (st.projektAnzahl[id] != 0) karte.emplace(z.projekte.name(id), st.projektSumme[id]);
     const std::vector<rang> projekte = sortiert(karte);
     s.Projekte = std::vector<rang>{};
     for (std::size_t i = 0; i < projekte.size(); ++i) {
@@ -217,7 +267,61 @@ void setzeRanglisten(Zusammenfassung& s, const rechnung& r) {
     s.AnzahlProjekte = static_cast<std::int64_t>(projekte.size());
 }
 
+// Runs one step of keeping the totals in step. Should memory run out halfway, the totals are
+// dropped, and the next summary builds them afresh from the entries.
+template <typename F>
+void haltSchritt(summenStand& s, F&& schritt) {
+    try {
+        schritt();
+    } catch (const std::exception&) {
+        s.minutenGebaut = s.tageGebaut = false;
+    }
+}
+
 }  // namespace
+
+std::size_t summenBytes(const Verbrauch::innen& z) {
+    const summenStand& s = z.summen;
+    // A node of the map holds its pair, a link and the hash.
+    std::size_t bytes = s.minuten.capacity() * sizeof(summenStand::minute) +
+                        s.nummern.bucket_count() * sizeof(void*) +
+                        s.werte.capacity() * sizeof(std::int64_t);
+    for (const auto& [_, nummern] : s.nummern)
+        bytes += sizeof(std::pair<const std::int64_t, std::vector<std::uint64_t>>) +
+                 2 * sizeof(void*) + nummern.capacity() * sizeof(std::uint64_t);
+    return bytes;
+}
+
+void summenNeu(Verbrauch::innen& z, const gespeichert& e) {
+    summenStand& s = z.summen;
+    haltSchritt(s, [&] {
+        if (s.minutenGebaut) bucheMinute(s, e);
+        if (s.tageGebaut) bucheTag(s, e, false);
+    });
+}
+
+void summenErhoeht(Verbrauch::innen& z, const gespeichert& vorher, const gespeichert& nachher) {
+    summenStand& s = z.summen;
+    haltSchritt(s, [&] {
+        if (s.minutenGebaut)
+            if (summenStand::minute* m = findeMinute(s, minuteNummer(nachher.zeit))) {
+                abziehe(m->summe, tokens(vorher));
+                addiere(m->summe, tokens(nachher));
+            }
+        if (s.tageGebaut) {
+            bucheTag(s, vorher, true);
+            bucheTag(s, nachher, false);
+        }
+    });
+}
+
+void summenEntfernt(Verbrauch::innen& z, const gespeichert& e) {
+    summenStand& s = z.summen;
+    haltSchritt(s, [&] {
+        if (s.minutenGebaut) streicheMinute(s, e);
+        if (s.tageGebaut) bucheTag(s, e, true);
+    });
+}
 
 Zusammenfassung Verbrauch::Zusammenfassen(std::optional<LimitWerte> limits) {
     return Zusammenfassen(std::move(limits), jetzt());
@@ -225,17 +329,27 @@ Zusammenfassung Verbrauch::Zusammenfassen(std::optional<LimitWerte> limits) {
 
 Zusammenfassung Verbrauch::Zusammenfassen(std::optional<LimitWerte> limits, Zeitpunkt jetzt) {
     std::lock_guard sperre(z_->mu);
+    innen& z = *z_;
+    summenStand& st = z.summen;
+    const std::array<Zeitpunkt, 8> mitternacht = mitternaechte(jetzt);
+    if (!st.minutenGebaut) baueMinuten(z);
+    raeumeMinutenAuf(st);
+    if (!st.tageGebaut || st.mitternacht != mitternacht) baueTage(z, mitternacht);
+
     Zusammenfassung s;
-    rechnung r{*z_, jetzt};
-    setzeKopf(s, jetzt, r.kal);
+    setzeKopf(s, jetzt, mitternacht);
     s.Limits = std::move(limits);
-    for (const gespeichert& e : z_->eintraege) r.zaehle(e, s);
-    s.Heute = (*s.Tage)[6];
-    for (const std::int64_t tag : *s.Tage) addiere(s.Woche, tag);
-    setzeRanglisten(s, r);
-    s.MinuteMax = r.minuten.hochmarke();
+    s.Tage = std::vector<std::int64_t>(st.tage.begin(), st.tage.end());
+    s.Teile = st.teileHeute;
+    s.AnfragenHeute = st.anfragenHeute;
+    s.Heute = st.tage[6];
+    for (const std::int64_t tag : st.tage) addiere(s.Woche, tag);
+    setzeRanglisten(s, z);
+    // Both windows are strict, and entries stamped in the future pass both.
+    s.ProMinute = letzteMinute(z, jetzt);
+    s.MinuteMax = hochmarke(z, jetzt);
     // The zero time is far more than six seconds back, but subtracting from it would overflow.
-    s.Aktiv = z_->letzteAenderung > jetzt - seconds{6};
+    s.Aktiv = z.letzteAenderung > jetzt - seconds{6};
     return s;
 }
 
@@ -243,8 +357,10 @@ std::vector<rang> sortiert(const std::unordered_map<std::string, std::int64_t>& 
     std::vector<rang> liste;
     liste.reserve(summen.size());
     for (const auto& [name, wert] : summen) liste.push_back({name, wert});
-    std::sort(liste.begin(), liste.end(),
-              [](const rang& a, const rang& b) { return a.wert > b.wert; });
+    // Equal totals by name, so that the same totals always give the same record.
+    std::sort(liste.begin(), liste.end(), [](const rang& a, const rang& b) {
+        return a.wert != b.wert ? a.wert > b.wert : a.name < b.name;
+    });
     return liste;
 }
 
