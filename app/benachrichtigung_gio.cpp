@@ -10,26 +10,11 @@
 #include <utility>
 
 #include "app/benachrichtigung.hpp"
+#include "app/hauptfaden_glib.hpp"
 
 namespace quendrel {
 
 namespace {
-
-struct Auftrag {
-    std::function<void()> arbeit;
-};
-
-// GApplication is not thread-safe: run on the thread of the default main context.
-void aufUi(std::function<void()> arbeit) {
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer daten) {
-            static_cast<Auftrag*>(daten)->arbeit();
-            return G_SOURCE_REMOVE;
-        },
-        new Auftrag{std::move(arbeit)},
-        [](gpointer daten) { delete static_cast<Auftrag*>(daten); });
-}
 
 constexpr const char* oeffnen = "dashboard-oeffnen";
 
@@ -81,7 +66,7 @@ class GioBenachrichtiger final : public Benachrichtiger {
 public:
     void Zeigen(const std::string& kennung, const std::string& titel,
                 const std::string& text) override {
-        aufUi([kennung, titel, text] {
+        aufHauptfaden([kennung, titel, text] {
             if (!ueberAnwendung(kennung, titel, text)) direkt(titel, text);
         });
     }

@@ -31,6 +31,7 @@ add_custom_command(
           -DZIEL=${quendrel_seite_cpp} -P ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
   DEPENDS ${quendrel_seite_da} ${quendrel_schrift_dateien}
           ${CMAKE_CURRENT_SOURCE_DIR}/seite_einbetten.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/bytes_einbetten.cmake
   COMMENT "Dashboard-Seite einbetten"
   VERBATIM)
 

@@ -143,28 +143,11 @@ string(SUBSTRING "${seite}" 0 ${stelle} vorn)
 string(SUBSTRING "${seite}" ${stelle} -1 hinten)
 set(seite "${vorn}\n<meta http-equiv=\"Content-Security-Policy\" content=\"${richtlinie}\">${hinten}")
 
-string(HEX "${seite}" inhalt)
-string(LENGTH "${inhalt}" laenge)
-math(EXPR anzahl "${laenge} / 2")
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${inhalt}")
-# Lines of 16 bytes keep the generated file readable in a diff tool.
-string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n" bytes "${bytes}")
-file(WRITE "${ZIEL}.neu" "// Generated from ${QUELLE} by seite_einbetten.cmake; do not edit.
-#include \"app/seite.hpp\"
-
-namespace quendrel {
-
-namespace {
-constexpr unsigned char bytes[] = {
-${bytes}0};
-}  // namespace
-
-std::string_view eingebetteteSeite() {
-    return {reinterpret_cast<const char*>(bytes), ${anzahl}};
-}
-
-}  // namespace quendrel
-")
-# Only a changed page touches the file, so an unchanged one costs no recompile.
-file(COPY_FILE "${ZIEL}.neu" "${ZIEL}" ONLY_IF_DIFFERENT)
-file(REMOVE "${ZIEL}.neu")
+# The finished page, written out and embedded like any other bytes.
+file(WRITE "${ZIEL}.html" "${seite}")
+set(HERKUNFT "${QUELLE} by seite_einbetten.cmake")
+set(QUELLE "${ZIEL}.html")
+set(KOPF app/seite.hpp)
+set(FUNKTION eingebetteteSeite)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/bytes_einbetten.cmake)
+file(REMOVE "${ZIEL}.html")

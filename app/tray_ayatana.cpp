@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/hauptfaden_glib.hpp"
 #include "app/tray.hpp"
 
 namespace quendrel {
@@ -28,23 +29,6 @@ struct AyatanaTeile {
     GtkWidget* zeile = nullptr;
     bool abgebaut = false;
 };
-
-struct Auftrag {
-    std::function<void()> arbeit;
-};
-
-// Runs `arbeit` on the thread that runs the default main context, at once when that is the
-// caller's. Any thread.
-void aufUi(std::function<void()> arbeit) {
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer daten) {
-            static_cast<Auftrag*>(daten)->arbeit();
-            return G_SOURCE_REMOVE;
-        },
-        new Auftrag{std::move(arbeit)},
-        [](gpointer daten) { delete static_cast<Auftrag*>(daten); });
-}
 
 void rufe(const std::function<void()>& aktion) {
     if (aktion) aktion();
@@ -140,14 +124,14 @@ public:
         teile_->warnungenAn = warnungenAn;
         teile_->symbolOrdner =
             symbolOrdner.empty() ? ordnerBeimProgramm() : std::move(symbolOrdner);
-        aufUi([t = teile_] { baue(*t); });
+        aufHauptfaden([t = teile_] { baue(*t); });
     }
     ~AyatanaTray() override {
-        aufUi([t = teile_] { abbauen(*t); });
+        aufHauptfaden([t = teile_] { abbauen(*t); });
     }
 
     void Zeigen(const TrayBild& bild) override {
-        aufUi([t = teile_, bild] { zeige(*t, bild); });
+        aufHauptfaden([t = teile_, bild] { zeige(*t, bild); });
     }
 
 private:

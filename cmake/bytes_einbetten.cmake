@@ -1,12 +1,16 @@
 # Writes a file's bytes into a C++ source as an array behind a function that returns them.
 #   cmake -DQUELLE=<file> -DZIEL=<file.cpp> -DKOPF=<header> -DFUNKTION=<name> -P bytes_einbetten.cmake
-# The function is `std::string_view quendrel::<name>()`, declared in <header>.
+# The function is `std::string_view quendrel::<name>()`, declared in <header>. Also included by
+# other embedding scripts, which may name the file's origin in HERKUNFT.
+if(NOT DEFINED HERKUNFT)
+  set(HERKUNFT "${QUELLE} by bytes_einbetten.cmake")
+endif()
 file(READ "${QUELLE}" inhalt HEX)
 string(LENGTH "${inhalt}" laenge)
 math(EXPR anzahl "${laenge} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${inhalt}")
 string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n" bytes "${bytes}")
-file(WRITE "${ZIEL}.neu" "// Generated from ${QUELLE} by bytes_einbetten.cmake; do not edit.
+file(WRITE "${ZIEL}.neu" "// Generated from ${HERKUNFT}; do not edit.
 #include \"${KOPF}\"
 
 namespace quendrel {
