@@ -216,8 +216,8 @@ if(TARGET quendrel_testhilfen)
   # The GTK shell and the whole program, watched under Xvfb.
   if(QUENDREL_FENSTER AND NOT WIN32)
     add_subdirectory(tests/app/fenster)
-    add_subdirectory(tests/app/programm)
     include(tests/app/tray_linux.cmake)
+    add_subdirectory(tests/app/programm)
     # `make install`'s step, into a temporary prefix.
     add_test(NAME installieren
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/paket/installieren.sh ${CMAKE_BINARY_DIR})

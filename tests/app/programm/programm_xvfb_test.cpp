@@ -30,6 +30,7 @@
 #include "testheim.hpp"
 #include "tests/hilfen/dateien.hpp"
 #include "tests/warten.hpp"
+#include "tray_desktop.hpp"
 #include "unter_xvfb.hpp"
 #include "x11_blick.hpp"
 
@@ -452,6 +453,29 @@ TEST_F(ProgrammTest, BeendenSchalterBeendetDenLaufendenGeordnet) {
     EXPECT_EQ(allein.warteAufEnde(frist), 0);
     EXPECT_FALSE(etwasSichtbar());
     EXPECT_FALSE(fs::exists(marker)) << "a first start ran";
+}
+
+// The tray of the running program, as a tray host on the session sees it: its menu with the
+// figures (unknown while the tool's usage run hangs), and "Beenden" ends the program in order.
+TEST_F(ProgrammTest, TrayZeigtDieLimitsUndBeendetGeordnet) {
+    Desktop desktop(true);
+    const fs::path pidDatei = haengenderClaude();
+    const fs::path temp = heim.ordner("tmp-tray");
+    Kindprozess& programm = starte({"--hintergrund"}, {"TMPDIR=" + temp.string()});
+    Host host(desktop.warteAuf("register", 1).at(0));
+    const std::vector<std::string> erwartet{"5 Std: – · Woche: –",         "—", "Dashboard öffnen",
+                                            "Warnungen bei 80 % und 95 %", "—", "Beenden"};
+    ASSERT_TRUE(warteBis([&] { return texte(host.menue()) == erwartet; }))
+        << ::testing::PrintToString(texte(host.menue())) << programm.fehlerausgabe();
+    const pid_t claude = laufenderClaude(pidDatei);
+    ASSERT_GT(claude, 0) << programm.fehlerausgabe();
+
+    host.klicke(mitText(host.menue(), "Dashboard öffnen").id);
+    EXPECT_TRUE(warteBis([&] { return etwasSichtbar(); })) << "das Fenster erscheint nicht";
+    host.klicke(mitText(host.menue(), "Beenden").id);
+    EXPECT_EQ(programm.warteAufEnde(frist), 0) << programm.fehlerausgabe();
+    EXPECT_FALSE(lebt(claude));
+    EXPECT_TRUE(fs::is_empty(temp));
 }
 
 // No window can be made: one line on standard error, exit status 0, and no first start,
