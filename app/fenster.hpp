@@ -54,6 +54,11 @@ struct FensterEinstellungen {
     std::function<void(FensterSteuerung&)> beimStart;
     // Called on a shell thread for each later launch of the program.
     std::function<void()> zweiterStart;
+    // Called on the shell's thread when the desktop session ends under the running program
+    // (sign-out, shut-down) and the process is ended without the run returning: the last
+    // chance to end what the program started. Only Windows ends a process so; elsewhere the
+    // session's signal ends the run in order.
+    std::function<void()> beimSitzungsende;
 };
 
 // Runs the shell on the calling thread until it ends. A second launch hands over to the

@@ -358,6 +358,10 @@ LRESULT WinLauf::behandle(HWND fenster, UINT nachricht, WPARAM w, LPARAM p) {
         case WM_SETFOCUS:
             if (ansicht_) ansicht_->Fokus();
             return 0;
+        case WM_ENDSESSION:
+            // The process is ended once this returns, so the program's end runs here.
+            if (w && einstellungen().beimSitzungsende) einstellungen().beimSitzungsende();
+            return 0;
         case WM_DESTROY:
             beimZerstoeren();
             return 0;

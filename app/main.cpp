@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
             *tray, [app] { app->zweiterStart(); }, [app] { app->beenden(); });
     };
     einstellungen.zweiterStart = [app] { app->zweiterStart(); };
+    einstellungen.beimSitzungsende = [&limits] { limits.beenden(); };
 
     if (const auto fehler = fensterAusfuehren(einstellungen))
         std::fprintf(stderr, "Fehler: %s\n", fehler->c_str());

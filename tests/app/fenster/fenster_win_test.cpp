@@ -99,6 +99,7 @@ int probe(int argc, char** argv) {
             s->Wiederherstellen();
         }
     };
+    einstellungen.beimSitzungsende = [] { melde("sitzungsende"); };
     WinAusstattung ausstattung;
     ausstattung.pruefeLaufzeit = [] { return std::optional<std::string>(); };
     ausstattung.neueAnsicht = [seite](const AnsichtEinstellungen& e, AnsichtRueckrufe r) {
@@ -428,6 +429,19 @@ TEST_F(FensterWinTest, BeendenSchalterBeendetDenLaufendenStart) {
     Prozess& allein = starte(neueId(), L"--beenden");
     EXPECT_EQ(allein.warteAufEnde(frist), 0u);
     EXPECT_TRUE(allein.zeilen().empty());
+}
+
+// Windows ends the process once the window has answered the end of the session: the program's
+// end runs before that answer. A session end that was called off changes nothing.
+TEST_F(FensterWinTest, SitzungsendeBeendetVorDerAntwort) {
+    Prozess& p = starteSichtbar(neueId());
+    const HWND f = fenster(p);
+    ASSERT_TRUE(f);
+    SendMessageW(f, WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(p.anzahl("sitzungsende"), 0u);
+    SendMessageW(f, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(p.warteAufZeile("sitzungsende"));
+    EXPECT_EQ(p.anzahl("sitzungsende"), 1u);
 }
 
 TEST_F(FensterWinTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurueck) {
