@@ -16,6 +16,7 @@
 // FensterAusblenden by hiding the window.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -120,5 +121,9 @@ int main(int argc, char** argv) {
         std::cerr << "Fehler: " << *fehler << '\n';
     }
     melde("ende");
-    return 0;
+    // As the program does: threads of the shell's libraries still run, so the process ends
+    // without tearing down what they use (and without the leak report of their caches).
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

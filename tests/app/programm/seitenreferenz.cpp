@@ -7,6 +7,8 @@
 // The file is read again for every state call, so a test changes the state by rewriting it.
 // Each answered call prints the line "zustand". Animations and transitions are switched off
 // so that the window settles on one picture.
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -72,5 +74,9 @@ int main(int argc, char** argv) {
     if (const auto fehler = fensterAusfuehren(einstellungen)) {
         std::cerr << "Fehler: " << *fehler << '\n';
     }
-    return 0;
+    // As the program does: a signal ends the shell's run in order, and the process then ends
+    // without tearing down what the shell's libraries still use.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
