@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     melde("ende");
     // As the program does: threads of the shell's libraries still run, so the process ends
     // without tearing down what they use (and without the leak report of their caches).
+    // Not fflush(nullptr): it would wait for stdin, which the command reader holds.
     std::cout.flush();
-    std::fflush(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(0);
 }

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     // As the program does: a signal ends the shell's run in order, and the process then ends
     // without tearing down what the shell's libraries still use.
     std::cout.flush();
-    std::fflush(nullptr);
+    std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(0);
 }
