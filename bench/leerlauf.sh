@@ -12,6 +12,7 @@
 # QUENDREL_VORLAUF the seconds it is given to start and load its page first (8).
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
+. "$wurzel/tools/claude_stellvertreter.sh"
 
 # Inside the private X server and D-Bus session: one run, one line of figures.
 if [ "${1:-}" = --innen ]; then
@@ -105,17 +106,7 @@ programm=$(cd "$(dirname "$programm")" && pwd)/$(basename "$programm")
 for modus in "${modi[@]}"; do
     heim=$(mktemp -d "${TMPDIR:-/tmp}/quendrel-leerlauf.XXXXXX")
     mkdir -p "$heim/bin" "$heim/.claude/projects"
-    sitzung=$(date -u -d '+134 minutes' +%Y-%m-%dT%H:%M:%SZ)
-    woche=$(date -u -d '+3 days +14 hours' +%Y-%m-%dT%H:%M:%SZ)
-    cat >"$heim/bin/claude" <<SKRIPT
-#!/bin/sh
-case "\$*" in
-  "auth status --json") echo '{"loggedIn":true,"subscriptionType":"max"}' ;;
-  -p*) echo '{"type":"system","usage_report":{"rate_limits":{"limits":[{"kind":"session","percent":23,"resets_at":"$sitzung"},{"kind":"weekly_all","percent":41.5,"resets_at":"$woche"}]}}}' ;;
-esac
-exit 0
-SKRIPT
-    chmod +x "$heim/bin/claude"
+    claude_stellvertreter "$heim/bin"
     # The session's chatter (D-Bus, the web process) is shown only when the run failed.
     HOME=$heim XDG_CONFIG_HOME=$heim/.config PATH=$heim/bin:$PATH \
         "$wurzel/tests/app/fenster/mit_xvfb.sh" "$0" --innen "$modus" "$sekunden" "$vorlauf" \

@@ -10,6 +10,7 @@
 # photograph instead of BUILD_ORDNER/app/quendrel.
 set -euo pipefail
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
+. "$wurzel/tools/claude_stellvertreter.sh"
 build=${1:-$wurzel/build/release}
 ziel=${2:-$wurzel/docs/dashboard.png}
 programm=${QUENDREL_PROGRAMM:-$build/app/quendrel}
@@ -54,17 +55,7 @@ done
 
 # The claude tool's three runs: status, usage and login.
 mkdir -p "$heim/bin"
-sitzung=$(date -u -d '+134 minutes' +%Y-%m-%dT%H:%M:%SZ)
-woche=$(date -u -d '+3 days +14 hours' +%Y-%m-%dT%H:%M:%SZ)
-cat >"$heim/bin/claude" <<SKRIPT
-#!/bin/sh
-case "\$*" in
-  "auth status --json") echo '{"loggedIn":true,"subscriptionType":"max"}' ;;
-  -p*) echo '{"type":"system","usage_report":{"rate_limits":{"limits":[{"kind":"session","percent":23,"resets_at":"$sitzung"},{"kind":"weekly_all","percent":41.5,"resets_at":"$woche"}]}}}' ;;
-esac
-exit 0
-SKRIPT
-chmod +x "$heim/bin/claude"
+claude_stellvertreter "$heim/bin"
 
 mkdir -p "$(dirname "$ziel")"
 HOME=$heim XDG_CONFIG_HOME=$heim/.config PATH=$heim/bin:$PATH \
