@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ using dateiBesucher = std::function<void(const std::string& pfad, const dateiSta
 // separator.
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
                 const dateiBesucher& besuche);
+
+// Size and modification time of the one file `pfad` (UTF-8, as the walk spells it), examined
+// as the walk examines a file it meets; nothing when it is gone or not a regular file.
+std::optional<dateiStand> dateiStandVon(const std::string& pfad);
 
 // A file time as seconds and nanoseconds since 1970, held to the range of Zeitpunkt: a file
 // stamped in the year 3000 is the latest representable time, not an overflow.
