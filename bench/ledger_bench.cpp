@@ -196,42 +196,83 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
     return 0;
 }
 
+std::string antwortZeile(const std::string& id, const std::string& req, Zeitpunkt t);
+
+// CPU seconds per call of `turn`, over `runden` calls.
+template <typename F>
+double jeRunde(int runden, F&& turn) {
+    const double c0 = cpuSekunden();
+    for (int i = 0; i < runden; ++i) turn(i);
+    return (cpuSekunden() - c0) / runden;
+}
+
 int ruhigeRunde(const fs::path& korpus, int runden) {
+    using std::chrono::milliseconds;
     const Zeitpunkt jetzt = korpusJetzt(korpus);
-    Verbrauch v(ordnerVon(korpus));
-    v.Aktualisieren(jetzt);
-    const std::vector<datei> dateien = dateienVon(korpus, jetzt);
-    const std::size_t eintraege = v.Eintraege().size();
-
-    double c0 = cpuSekunden();
-    for (int i = 0; i < runden; ++i) {
-        v.Aktualisieren(jetzt);
-        const Zusammenfassung s = v.Zusammenfassen(std::nullopt, jetzt);
-        if (s.Typ.empty()) return 1;
+    // New answers go to a file of their own, made before the first scan.
+    const fs::path extra = korpus / "ruhig-neu";
+    fs::remove_all(extra);
+    fs::create_directories(extra / "x");
+    const fs::path neueDatei = extra / "x" / "a.jsonl";
+    std::ofstream(neueDatei, std::ios::binary).flush();
+    std::vector<fs::path> ordner = ordnerVon(korpus);
+    ordner.push_back(extra);
+    Verbrauch gelaufen(ordner);
+    Verbrauch gemeldet(ordner, Verbrauch::standardBlock, Verbrauch::standardZeilenGrenze,
+                       Suchweise::benachrichtigung);
+    // The first summary builds the running totals that every later one keeps up.
+    for (Verbrauch* v : {&gelaufen, &gemeldet}) {
+        v->Aktualisieren(jetzt);
+        v->Zusammenfassen(std::nullopt, jetzt);
     }
-    const double runde = (cpuSekunden() - c0) / runden;
+    const std::vector<datei> dateien = dateienVon(korpus, jetzt);
+    const std::size_t eintraege = gemeldet.Eintraege().size();
+    const auto runde = [&](Verbrauch& v, Zeitpunkt t) {
+        v.Aktualisieren(t);
+        if (v.Zusammenfassen(std::nullopt, t).Typ.empty()) std::abort();
+    };
+    const auto haengeAn = [&](int i) {
+        const std::string n = "msg_ruhig" + std::to_string(i);
+        std::ofstream(neueDatei, std::ios::binary | std::ios::app)
+            << antwortZeile(n, n, jetzt - std::chrono::seconds{1});
+    };
 
-    c0 = cpuSekunden();
-    for (int i = 0; i < runden; ++i)
+    // Within the minute, so that no safety walk falls into the loops below.
+    const double ruhig = jeRunde(runden, [&](int i) { runde(gemeldet, jetzt + milliseconds{i}); });
+    const double eineZeile = jeRunde(runden, [&](int i) {
+        haengeAn(i);
+        runde(gemeldet, jetzt + milliseconds{runden + i});
+    });
+    const double anhaengen = jeRunde(runden, [&](int i) { haengeAn(runden + i); });
+    const double durchlauf = jeRunde(runden, [&](int) { runde(gelaufen, jetzt); });
+    const double stats = jeRunde(runden, [&](int) {
         for (const datei& d : dateien) {
             struct stat st;
             stat(d.pfad.c_str(), &st);
         }
-    const double stats = (cpuSekunden() - c0) / runden;
-    c0 = cpuSekunden();
-    for (int i = 0; i < runden; ++i)
+    });
+    const double leer = jeRunde(runden, [&](int) {
         for (std::size_t k = 0; k < dateien.size(); ++k) {
             struct stat st;
             lstat("/", &st);
         }
-    const double leer = (cpuSekunden() - c0) / runden;
+    });
+    fs::remove_all(extra);
 
     std::printf("corpus: %zu files, %zu entries\n", dateien.size(), eintraege);
-    std::printf("steady turn (scan with nothing new + summary): %6.3f ms CPU (goal <= 5 ms)\n",
-                runde * 1e3);
-    std::printf("  baseline stat() of every file:               %6.3f ms CPU\n", stats * 1e3);
+    std::printf("steady turn, nothing new (notified scan + summary): %6.3f ms CPU (goal <= 0.5)\n",
+                ruhig * 1e3);
+    std::printf("steady turn, one new line in one file:              %6.3f ms CPU (goal <= 1)\n",
+                eineZeile * 1e3);
+    std::printf("  of which appending the line itself:               %6.3f ms CPU\n",
+                anhaengen * 1e3);
+    std::printf("turn that walks every file (once a minute):          %6.3f ms CPU\n",
+                durchlauf * 1e3);
+    std::printf("  nothing new, with that walk spread over 60 turns: %6.3f ms CPU\n",
+                (ruhig + durchlauf / 60) * 1e3);
+    std::printf("  baseline stat() of every file:                    %6.3f ms CPU\n", stats * 1e3);
     std::printf(
-        "  baseline lstat(\"/\") once per file:          %6.3f ms CPU (system call floor)\n",
+        "  baseline lstat(\"/\") once per file:               %6.3f ms CPU (system call floor)\n",
         leer * 1e3);
     return 0;
 }

@@ -19,11 +19,14 @@ endif()
 
 # --- ledger ----------------------------------------------------------------------------
 if(WIN32)
-  target_sources(quendrel_ledger PRIVATE ledger/ordner_win.cpp ledger/datei_win.cpp)
+  target_sources(quendrel_ledger PRIVATE
+    ledger/ordner_win.cpp ledger/datei_win.cpp ledger/waechter_win.cpp)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  target_sources(quendrel_ledger PRIVATE ledger/ordner_linux.cpp ledger/datei_posix.cpp)
+  target_sources(quendrel_ledger PRIVATE
+    ledger/ordner_linux.cpp ledger/datei_posix.cpp ledger/waechter_linux.cpp)
 else()
-  target_sources(quendrel_ledger PRIVATE ledger/ordner_std.cpp ledger/datei_posix.cpp)
+  target_sources(quendrel_ledger PRIVATE
+    ledger/ordner_std.cpp ledger/datei_posix.cpp ledger/waechter_ohne.cpp)
 endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE

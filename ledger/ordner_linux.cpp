@@ -86,6 +86,12 @@ void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesuch
 
 }  // namespace
 
+std::optional<dateiStand> dateiStandVon(const std::string& pfad) {
+    struct stat st;
+    if (stat(pfad.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return dateiStand{st.st_size, dateiZeit(st.st_mtim.tv_sec, st.st_mtim.tv_nsec)};
+}
+
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
                 const dateiBesucher& besuche) {
     std::string pfad = pfadText(wurzel);

@@ -17,19 +17,23 @@ bool endetMit(std::string_view s, std::string_view endung) {
     return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
 }
 
-void besucheDatei(const fs::path& p, const dateiBesucher& besuche) {
+std::optional<dateiStand> standVon(const fs::path& p) {
     std::error_code fehler;
-    if (!fs::is_regular_file(p, fehler)) return;
+    if (!fs::is_regular_file(p, fehler)) return std::nullopt;
     const auto groesse = fs::file_size(p, fehler);
-    if (fehler) return;
+    if (fehler) return std::nullopt;
     const auto zeit = fs::last_write_time(p, fehler);
-    if (fehler) return;
+    if (fehler) return std::nullopt;
     // Whole seconds first, so that a far-off file time cannot overflow the conversion.
     using namespace std::chrono;
     const auto sek = file_clock::to_sys(floor<seconds>(zeit));
     const auto rest = duration_cast<nanoseconds>(zeit - floor<seconds>(zeit));
-    besuche(pfadText(p), dateiStand{static_cast<std::int64_t>(groesse),
-                                    dateiZeit(sek.time_since_epoch().count(), rest.count())});
+    return dateiStand{static_cast<std::int64_t>(groesse),
+                      dateiZeit(sek.time_since_epoch().count(), rest.count())};
+}
+
+void besucheDatei(const fs::path& p, const dateiBesucher& besuche) {
+    if (const auto stand = standVon(p)) besuche(pfadText(p), *stand);
 }
 
 void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher& besuche) {
@@ -49,6 +53,10 @@ void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher&
 }
 
 }  // namespace
+
+std::optional<dateiStand> dateiStandVon(const std::string& pfad) {
+    return standVon(pfadAus(pfad));
+}
 
 void durchlaufe(const fs::path& wurzel, std::string_view endung, const dateiBesucher& besuche) {
     std::error_code fehler;

@@ -124,6 +124,24 @@ void laufe(std::wstring& breit, std::string& pfad, std::string_view endung,
 
 }  // namespace
 
+std::optional<dateiStand> dateiStandVon(const std::string& pfad) {
+    const std::wstring breit = quendrel::breit(pfad);
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(breit.c_str(), GetFileExInfoStandard, &a) ||
+        (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    const dateiStand eigener{groesse(a.nFileSizeHigh, a.nFileSizeLow), zeitVon(a.ftLastWriteTime)};
+    if (!(a.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return eigener;
+    // As in the walk, only a link is taken for its target; its tag is in the folder's listing.
+    WIN32_FIND_DATAW d;
+    const HANDLE suche =
+        FindFirstFileExW(breit.c_str(), FindExInfoBasic, &d, FindExSearchNameMatch, nullptr, 0);
+    if (suche == INVALID_HANDLE_VALUE) return std::nullopt;
+    FindClose(suche);
+    if (istVerweis(d.dwFileAttributes, d.dwReserved0)) return standVon(breit, true);
+    return eigener;
+}
+
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
                 const dateiBesucher& besuche) {
     std::string pfad = pfadText(wurzel);

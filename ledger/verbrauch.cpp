@@ -10,6 +10,7 @@
 #include "ledger/projektname.hpp"
 #include "ledger/verbrauch_intern.hpp"
 #include "ledger/vorfilter.hpp"
+#include "ledger/waechter.hpp"
 
 namespace quendrel {
 
@@ -222,11 +223,59 @@ std::int64_t leseDatei(Verbrauch::innen& z, const std::string& pfad, dateiWissen
     return lauf.neu;
 }
 
-// After a whole walk: forgets the files it did not find (a walk cut short would find too
-// few), and, once an hour, the answer keys met more than nine days ago.
-void raeumeAuf(Verbrauch::innen& z, Zeitpunkt jetzt, std::size_t gefunden) {
-    if (gefunden < z.dateien.size())
-        std::erase_if(z.dateien, [&](const auto& d) { return d.second.runde != z.runde; });
+// Looks at one file met by the walk or reported by the watcher; the number of entries added.
+std::int64_t besuche(Verbrauch::innen& z, const std::string& pfad, const dateiStand& stand,
+                     Zeitpunkt jetzt, Zeitpunkt cutoff) {
+    auto it = z.dateien.find(pfad);
+    if (it == z.dateien.end()) {
+        if (stand.geaendert < cutoff) return 0;
+        it = z.dateien.try_emplace(pfad).first;
+    }
+    it->second.runde = z.runde;
+    if (stand.geaendert < cutoff) return 0;
+    // A file stamped in the future counts as changed now; else it would keep the ledger
+    // active until that time, even after it was deleted.
+    const Zeitpunkt geaendert = std::min(stand.geaendert, jetzt);
+    if (geaendert > z.letzteAenderung) z.letzteAenderung = geaendert;
+    return leseDatei(z, it->first, it->second, stand.groesse, jetzt, cutoff);
+}
+
+// Walks every folder; the number of entries added. Then forgets the files the walk did not
+// find, unless it was cut short (it would find too few).
+std::int64_t durchlaufeAlle(Verbrauch::innen& z, Zeitpunkt jetzt, Zeitpunkt cutoff) {
+    std::int64_t neu = 0;
+    try {
+        for (const auto& ordner : z.ordner)
+            durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
+                neu += besuche(z, pfad, stand, jetzt, cutoff);
+            });
+    } catch (const std::exception&) {
+        return neu;  // out of memory while walking: the rest waits for the next scan
+    }
+    std::erase_if(z.dateien, [&](const auto& d) { return d.second.runde != z.runde; });
+    return neu;
+}
+
+// Looks at the reported files, in the walk's order; one that is gone is forgotten as the
+// walk would forget it. The number of entries added.
+std::int64_t leseGemeldete(Verbrauch::innen& z, const std::vector<std::string>& pfade,
+                           Zeitpunkt jetzt, Zeitpunkt cutoff) {
+    std::int64_t neu = 0;
+    try {
+        for (const std::string& pfad : pfade) {
+            if (const auto stand = dateiStandVon(pfad))
+                neu += besuche(z, pfad, *stand, jetzt, cutoff);
+            else
+                z.dateien.erase(pfad);
+        }
+    } catch (const std::exception&) {
+        // Out of memory: what was not looked at is found by the next walk at the latest.
+    }
+    return neu;
+}
+
+// Once an hour, forgets the answer keys met more than nine days ago.
+void altereSchluessel(Verbrauch::innen& z, Zeitpunkt jetzt) {
     // A clock put back starts the hour afresh.
     if (z.letzteAlterung == nullZeit || jetzt < z.letzteAlterung ||
         jetzt >= z.letzteAlterung + alterungsTakt) {
@@ -243,11 +292,13 @@ std::vector<std::filesystem::path> datenOrdner() {
     return {heim / ".claude" / "projects", heim / ".config" / "claude" / "projects"};
 }
 
-Verbrauch::Verbrauch() : Verbrauch(datenOrdner()) {}
+Verbrauch::Verbrauch()
+    : Verbrauch(datenOrdner(), standardBlock, standardZeilenGrenze, Suchweise::benachrichtigung) {}
 
 Verbrauch::Verbrauch(std::vector<std::filesystem::path> ordner, std::size_t blockGroesse,
-                     std::size_t zeilenGrenze)
-    : z_(std::make_unique<innen>()) {
+                     std::size_t zeilenGrenze, Suchweise weise)
+    : z_(std::make_unique<innen>(weise == Suchweise::benachrichtigung ? neuerWaechter(".jsonl")
+                                                                      : nullptr)) {
     z_->ordner = std::move(ordner);
     z_->blockGroesse = std::max<std::size_t>(blockGroesse, 1);
     z_->zeilenGrenze = zeilenGrenze;
@@ -263,38 +314,17 @@ void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
     std::lock_guard sperre(z_->mu);
     innen& z = *z_;
     const Zeitpunkt cutoff = jetzt - achtTage;
-    const std::uint64_t runde = ++z.runde;
-    std::size_t gefunden = 0;
-    std::int64_t neu = 0;
-    try {
-        for (const auto& ordner : z.ordner) {
-            durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
-                auto it = z.dateien.find(pfad);
-                if (it == z.dateien.end()) {
-                    if (stand.geaendert < cutoff) return;
-                    it = z.dateien.try_emplace(pfad).first;
-                }
-                if (it->second.runde != runde) ++gefunden;
-                it->second.runde = runde;
-                if (stand.geaendert < cutoff) return;
-                // A file stamped in the future counts as changed now; else it would keep the
-                // ledger active until that time, even after it was deleted.
-                const Zeitpunkt geaendert = std::min(stand.geaendert, jetzt);
-                if (geaendert > z.letzteAenderung) z.letzteAenderung = geaendert;
-                neu += leseDatei(z, it->first, it->second, stand.groesse, jetzt, cutoff);
-            });
-        }
-    } catch (const std::exception&) {
-        // Out of memory while walking: the rest waits for the next scan.
-        gefunden = z.dateien.size();
-    }
+    ++z.runde;
+    const auto gemeldet = z.plan.vorScan(z.ordner, jetzt);
+    const std::int64_t neu =
+        gemeldet ? leseGemeldete(z, *gemeldet, jetzt, cutoff) : durchlaufeAlle(z, jetzt, cutoff);
     if (neu > 0)
         std::erase_if(z.eintraege, [&](const gespeichert& e) {
             if (e.zeit >= cutoff) return false;
             summenEntfernt(z, e);
             return true;
         });
-    raeumeAuf(z, jetzt, gefunden);
+    altereSchluessel(z, jetzt);
 }
 
 std::vector<eintrag> Verbrauch::Eintraege() const {

@@ -31,6 +31,10 @@ struct eintrag {
 // .config/claude/projects. Relative to the working folder when there is no home folder.
 std::vector<std::filesystem::path> datenOrdner();
 
+// How a scan finds what changed: by walking every folder each time, or by the platform's
+// change notification with a walk now and then (ledger/suchplan.hpp). Both read the same.
+enum class Suchweise { durchlauf, benachrichtigung };
+
 class Verbrauch {
 public:
     // Block size of the bounded reads: a file's unread part is read in pieces of this size,
@@ -40,17 +44,19 @@ public:
     // whatever a file holds; well above the longest lines Claude Code writes.
     static constexpr std::size_t standardZeilenGrenze = std::size_t{256} << 20;
 
-    Verbrauch();  // the folders of datenOrdner()
+    Verbrauch();  // the folders of datenOrdner(), with change notification
     explicit Verbrauch(std::vector<std::filesystem::path> ordner,
                        std::size_t blockGroesse = standardBlock,
-                       std::size_t zeilenGrenze = standardZeilenGrenze);
+                       std::size_t zeilenGrenze = standardZeilenGrenze,
+                       Suchweise weise = Suchweise::durchlauf);
     ~Verbrauch();
     Verbrauch(const Verbrauch&) = delete;
     Verbrauch& operator=(const Verbrauch&) = delete;
 
     // One scan: reads what was appended to every transcript file changed in the last eight
     // days (counted back from `jetzt`), then drops entries older than that if any were added,
-    // what it knew of files that are gone, and answer keys met more than nine days ago.
+    // what it knew of files that are gone, and answer keys met more than nine days ago. With
+    // change notification only the files reported changed are looked at, between walks.
     void Aktualisieren();
     void Aktualisieren(Zeitpunkt jetzt);
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ledger/lesepuffer.hpp"
 #include "ledger/namen.hpp"
 #include "ledger/schluesselmenge.hpp"
+#include "ledger/suchplan.hpp"
 #include "ledger/verbrauch.hpp"
 #include "ledger/zeile.hpp"
 
@@ -79,9 +81,13 @@ struct summenStand {
 };
 
 struct Verbrauch::innen {
+    explicit innen(std::unique_ptr<ordnerWaechter> waechter) : plan(std::move(waechter)) {}
+
     std::vector<std::filesystem::path> ordner;
-    std::size_t blockGroesse;
-    std::size_t zeilenGrenze;
+    std::size_t blockGroesse = Verbrauch::standardBlock;
+    std::size_t zeilenGrenze = Verbrauch::standardZeilenGrenze;
+
+    suchPlan plan;
 
     std::mutex mu;
     textKarte<dateiWissen> dateien;  // offsets and projects

@@ -16,7 +16,9 @@ namespace quendrel {
 
 struct aenderungen {
     // False when changes may have gone unreported: a folder was created, moved or removed, a
-    // missing root appeared, events were lost or a watch broke. Only a full walk tells then.
+    // missing root appeared, events were lost or a watch broke. Only a full walk tells then,
+    // and the watches may no longer cover the tree: every report stays false until the next
+    // `beobachte`.
     bool vollstaendig = true;
     // The files that may have been created, written, touched, moved in or out, or deleted,
     // each once, in no particular order; spelled as the walk spells them (the root's text,
