@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     using namespace quendrel;
     const std::vector<std::string_view> argumente(argv + 1, argv + argc);
     const StatusErgebnis ergebnis = statusLauf(argumente, [](bool mitLimits) {
-        Verbrauch verbrauch;
+        // One scan and done: watching the folders would only cost a second listing of them.
+        Verbrauch verbrauch(datenOrdner());
         Limits limits(LimitsEinstellungen{.Arbeiter = false});
         if (mitLimits) limits.abfragen();
         verbrauch.Aktualisieren();
