@@ -6,15 +6,22 @@
 
 #include "ledger/verbrauch.hpp"
 #include "tests/ledger/transkript.hpp"
+#include "tests/warten.hpp"
 
 namespace quendrel {
 namespace {
 
 using namespace quendrel::test;
 
-TEST(VerbrauchNebenlaeufig, ScansSummariesAndReadersOverlapAGrowingFile) {
+// Both ways of finding changes: the watcher is used under the ledger's lock as well.
+class VerbrauchNebenlaeufig : public ::testing::TestWithParam<Suchweise> {};
+
+INSTANTIATE_TEST_SUITE_P(Wege, VerbrauchNebenlaeufig,
+                         ::testing::Values(Suchweise::durchlauf, Suchweise::benachrichtigung));
+
+TEST_P(VerbrauchNebenlaeufig, ScansSummariesAndReadersOverlapAGrowingFile) {
     TempOrdner tmp;
-    Verbrauch v({tmp.pfad()}, 64);
+    Verbrauch v({tmp.pfad()}, 64, Verbrauch::standardZeilenGrenze, GetParam());
     const Zeitpunkt jetzt = utc(2025, 3, 7, 12);
     constexpr int anzahl = 300;
     std::atomic<bool> fertig{false};
@@ -39,8 +46,11 @@ TEST(VerbrauchNebenlaeufig, ScansSummariesAndReadersOverlapAGrowingFile) {
     }
     schreiber.join();
     leser.join();
-    v.Aktualisieren(jetzt);
-    EXPECT_EQ(v.Eintraege().size(), static_cast<std::size_t>(anzahl));
+    // Where the platform tells of changes late, the last lines may take a few more scans.
+    EXPECT_TRUE(warteBis([&] {
+        v.Aktualisieren(jetzt);
+        return v.Eintraege().size() == static_cast<std::size_t>(anzahl);
+    }));
     EXPECT_EQ(v.Zusammenfassen(std::nullopt, jetzt).AnfragenHeute, anzahl);
 }
 
