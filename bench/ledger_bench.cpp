@@ -184,11 +184,13 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
     };
     std::printf("corpus: %zu files, %.1f MB, %zu entries, %zu valid lines (usage sum %lld)\n",
                 dateien.size(), bytes / 1e6, eintraege, gueltig, static_cast<long long>(summe));
-    std::printf("first scan:                                %s  best of %d; goal >= 1.0 GB/s\n",
-                gbs(scan).c_str(), laeufe);
-    std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
-    std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
+    std::printf("first scan:                                %s  best of %d\n", gbs(scan).c_str(),
+                laeufe);
     std::printf("  baseline On-Demand usage sum, each line: %s\n", gbs(odZeit).c_str());
+    std::printf("  first scan / On-Demand:                  %5.2f CPU (%5.2f wall; goal >= 0.8)\n",
+                odZeit.cpu / scan.cpu, odZeit.wand / scan.wand);
+    std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
+    std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
     std::printf(
         "resident after first scan: %.1f MiB, peak %.1f MiB (process before: %.1f MiB; "
         "goal < 64 MiB)\n",
