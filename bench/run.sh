@@ -20,7 +20,7 @@ messe="$bau/bench/quendrel-bench-ledger"
   "$erzeuge" "$korpus/viele" --mb 1 --dateien 5000 --antworten 200000 --mager --saat 2
 
 echo "== first scan (fresh process, page cache warm)"
-"$messe" erster "$korpus/echt" 3
+"$messe" erster "$korpus/echt" 5
 echo "== steady turn"
 "$messe" ruhig "$korpus/viele" 200
 echo "== the summary over the same ledger"
