@@ -4,10 +4,13 @@
 // repeat earlier lines, subagent files below session folders, both transcript folders, and
 // times spread over the eight days before "now" (stored in jetzt.txt at the top).
 //
-//   quendrel-korpus <folder> [--mb N] [--dateien N] [--antworten N] [--mager] [--saat N]
+//   quendrel-korpus <folder> [--mb N] [--dateien N] [--antworten N] [--mager] [--echt] [--saat N]
 //
 // Stops when the byte target (--mb) and the answer target (--antworten) are both reached.
-// --mager shrinks every text, for a ledger with many entries in little space.
+// --mager shrinks every text, for a ledger with many entries in little space. --echt shapes the
+// answers as Claude Code writes them today: thinking blocks with their signature, larger tool
+// inputs and the output count growing from line to line toward the last, so that the lines of
+// answers hold about 40 % of the bytes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,6 +37,7 @@ struct einstellung {
     int dateien = 2000;
     std::int64_t antworten = 0;
     double mass = 1.0;  // scale of every text
+    bool echt = false;
     std::uint64_t saat = 1;
 };
 
@@ -148,9 +152,20 @@ void weiter(sitzung& s, nanoseconds dauer) {
     s.zeit = std::min(s.zeit + dauer, grenzeJetzt);
 }
 
+// A thinking block's signature: base64 text of a few hundred to a few thousand bytes.
+std::string signatur() {
+    static constexpr char zeichen[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string s;
+    const std::size_t laenge = groesse(1200, 0.6, 6000, 1.0) & ~std::size_t{3};
+    for (std::size_t i = 0; i < laenge; ++i) s += zeichen[zwischen(0, 63)];
+    return s;
+}
+
 struct schreiber {
     const textVorrat& text;
     double mass;
+    bool echt;
     std::int64_t antworten = 0;
 
     std::string nutzerText(sitzung& s) {
@@ -172,40 +187,52 @@ struct schreiber {
                "\",\"stderr\":\"\",\"interrupted\":false}}\n";
     }
 
-    // One answer: one to four lines sharing message id, request id and usage.
+    std::string inhaltWerkzeug(std::string& werkzeug) {
+        werkzeug = kennung("toolu_01", 22);
+        const double median = echt ? 400 : 200;
+        return "{\"type\":\"tool_use\",\"id\":\"" + werkzeug +
+               "\",\"name\":\"Bash\",\"input\":{\"command\":\"" +
+               std::string(text.stueck(groesse(median, 1.5, 60000, mass))) + "\"}}";
+    }
+
+    std::string inhaltText(bool denken) {
+        std::string t = std::string("{\"type\":\"") + (denken ? "thinking" : "text") +
+                        "\",\"text\":\"" +
+                        std::string(text.stueck(groesse(600, 1.0, 20000, mass))) + "\"";
+        if (denken && echt) t += ",\"signature\":\"" + signatur() + "\"";
+        return t + "}";
+    }
+
+    // One answer: one to four lines sharing message id, request id and usage. As written
+    // today (echt), the output count grows from line to line, the last holding the answer's.
     std::vector<std::string> antwort(sitzung& s, std::string& werkzeug) {
         ++antworten;
         const std::string mid = kennung("msg_01", 22), rid = kennung("req_011C", 20);
         const char* m = modell();
-        const std::string nutzung =
+        const std::string vorne =
             "{\"input_tokens\":" + std::to_string(zwischen(1, 40)) +
             ",\"cache_creation_input_tokens\":" + std::to_string(zwischen(0, 30000)) +
             ",\"cache_read_input_tokens\":" + std::to_string(zwischen(0, 150000)) +
             ",\"cache_creation\":{\"ephemeral_5m_input_tokens\":0,\"ephemeral_1h_input_tokens\":0}"
-            ",\"output_tokens\":" +
-            std::to_string(zwischen(1, 3000)) + ",\"service_tier\":\"standard\"}";
+            ",\"output_tokens\":";
+        const std::int64_t aus = zwischen(1, 3000);
         std::vector<std::string> zeilen;
         const int teile = static_cast<int>(zwischen(1, 4));
         werkzeug.clear();
         for (int i = 0; i < teile; ++i) {
             weiter(s, milliseconds{zwischen(200, 20000)});
-            std::string inhalt;
-            if (i == teile - 1 && gleich() < 0.7) {
-                werkzeug = kennung("toolu_01", 22);
-                inhalt = "{\"type\":\"tool_use\",\"id\":\"" + werkzeug +
-                         "\",\"name\":\"Bash\",\"input\":{\"command\":\"" +
-                         std::string(text.stueck(groesse(200, 1.5, 60000, mass))) + "\"}}";
-            } else {
-                inhalt = std::string("{\"type\":\"") + (i == 0 ? "thinking" : "text") +
-                         "\",\"text\":\"" +
-                         std::string(text.stueck(groesse(600, 1.0, 20000, mass))) + "\"}";
-            }
+            const bool letzte = i == teile - 1;
+            const std::string inhalt =
+                letzte && gleich() < 0.7 ? inhaltWerkzeug(werkzeug) : inhaltText(i == 0);
+            const std::int64_t ausHier =
+                echt ? std::max<std::int64_t>(1, aus * (i + 1) / teile) : aus;
             zeilen.push_back(kopf(s, "assistant") + ",\"message\":{\"id\":\"" + mid +
                              "\",\"type\":\"message\",\"role\":\"assistant\",\"model\":\"" + m +
                              "\",\"content\":[" + inhalt +
-                             "],\"stop_reason\":null,\"stop_sequence\":null,\"usage\":" + nutzung +
-                             "},\"requestId\":\"" + rid + "\",\"timestamp\":\"" + stempel(s.zeit) +
-                             "\"}\n");
+                             "],\"stop_reason\":null,\"stop_sequence\":null,\"usage\":" + vorne +
+                             std::to_string(ausHier) +
+                             ",\"service_tier\":\"standard\"}},\"requestId\":\"" + rid +
+                             "\",\"timestamp\":\"" + stempel(s.zeit) + "\"}\n");
         }
         return zeilen;
     }
@@ -244,7 +271,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "quendrel-korpus <folder> [--mb N] [--dateien N] [--antworten N] "
-                     "[--mager] [--saat N]\n");
+                     "[--mager] [--echt] [--saat N]\n");
         return 2;
     }
     e.ziel = argv[1];
@@ -259,6 +286,8 @@ int main(int argc, char** argv) {
             e.antworten = zahl();
         else if (a == "--mager")
             e.mass = 0.12;
+        else if (a == "--echt")
+            e.echt = true;
         else if (a == "--saat")
             e.saat = static_cast<std::uint64_t>(zahl());
     }
@@ -267,7 +296,7 @@ int main(int argc, char** argv) {
     grenzeJetzt = jetzt - seconds{1};
     fs::create_directories(e.ziel);
     const textVorrat text;
-    schreiber w{text, e.mass};
+    schreiber w{text, e.mass, e.echt};
     std::vector<projekt> alle = projekte(e);
 
     const std::int64_t bytesJeDatei = e.bytes / e.dateien;

@@ -1,7 +1,7 @@
 // Speed and memory of the usage ledger over a corpus from quendrel-korpus, each figure beside
 // a baseline measured in the same run:
 //
-//   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s and resident size
+//   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s, ratio, resident size
 //   quendrel-bench-ledger ruhig <corpus> [turns]   steady turn and summary: CPU per call
 //   quendrel-bench-ledger summe <corpus> [calls]   the summary alone: CPU per call
 //   quendrel-bench-ledger unfertig <folder> [MB]    a transcript whose one line never ends
@@ -141,31 +141,31 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
 
     std::size_t eintraege = 0;
     double rss = 0, spitze = 0;
-    const zeiten scan = besteZeit(laeufe, [&](int i) {
+    const auto scanLauf = [&](int i) {
         Verbrauch v(ordnerVon(korpus));
         v.Aktualisieren(jetzt);
         if (i == 0) {
             eintraege = v.Eintraege().size();
             std::tie(rss, spitze) = speicher();
         }
-    });
-    const zeiten lesen = besteZeit(laeufe, [&](int) {
+    };
+    const auto leseLauf = [&](int) {
         leseAlle(
             dateien, [](std::string_view) {}, false);
-    });
+    };
     simdjson::dom::parser dom;
     std::size_t gueltig = 0;
-    const zeiten domZeit = besteZeit(laeufe, [&](int) {
+    const auto domLauf = [&](int) {
         gueltig = 0;
         leseAlle(dateien, [&](std::string_view z) {
             simdjson::dom::element e;
             gueltig +=
                 !dom.parse(reinterpret_cast<const std::uint8_t*>(z.data()), z.size(), false).get(e);
         });
-    });
+    };
     simdjson::ondemand::parser od;
     std::int64_t summe = 0;
-    const zeiten odZeit = besteZeit(laeufe, [&](int) {
+    const auto odLauf = [&](int) {
         summe = 0;
         leseAlle(dateien, [&](std::string_view z) {
             simdjson::ondemand::document d;
@@ -174,7 +174,25 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
             std::int64_t n;
             if (!d["message"]["usage"]["output_tokens"].get_int64().get(n)) summe += n;
         });
-    });
+    };
+    // The runs take turns, so that a machine busy with something else for a while slows the
+    // scan and its baselines alike; the ratio of each round is kept beside the best times.
+    zeiten scan, lesen, domZeit, odZeit;
+    std::vector<double> verhaeltnis;
+    const auto nimm = [](zeiten& beste, const zeiten& z) {
+        beste.cpu = std::min(beste.cpu, z.cpu);
+        beste.wand = std::min(beste.wand, z.wand);
+    };
+    for (int i = 0; i < laeufe; ++i) {
+        const zeiten s = besteZeit(1, [&](int) { scanLauf(i); });
+        const zeiten o = besteZeit(1, odLauf);
+        nimm(scan, s);
+        nimm(odZeit, o);
+        nimm(domZeit, besteZeit(1, domLauf));
+        nimm(lesen, besteZeit(1, leseLauf));
+        verhaeltnis.push_back(o.cpu / s.cpu);
+    }
+    std::sort(verhaeltnis.begin(), verhaeltnis.end());
 
     const auto gbs = [&](const zeiten& z) {
         static char text[64];
@@ -184,11 +202,15 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
     };
     std::printf("corpus: %zu files, %.1f MB, %zu entries, %zu valid lines (usage sum %lld)\n",
                 dateien.size(), bytes / 1e6, eintraege, gueltig, static_cast<long long>(summe));
-    std::printf("first scan:                                %s  best of %d; goal >= 1.0 GB/s\n",
-                gbs(scan).c_str(), laeufe);
-    std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
-    std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
+    std::printf("first scan:                                %s  best of %d\n", gbs(scan).c_str(),
+                laeufe);
     std::printf("  baseline On-Demand usage sum, each line: %s\n", gbs(odZeit).c_str());
+    std::printf(
+        "  first scan / On-Demand:                  %5.2f CPU best to best, %5.2f median of the "
+        "rounds (%5.2f wall; goal >= 0.8)\n",
+        odZeit.cpu / scan.cpu, verhaeltnis[verhaeltnis.size() / 2], odZeit.wand / scan.wand);
+    std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
+    std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
     std::printf(
         "resident after first scan: %.1f MiB, peak %.1f MiB (process before: %.1f MiB; "
         "goal < 64 MiB)\n",
@@ -462,7 +484,7 @@ int main(int argc, char** argv) {
     }
     const std::string modus = argv[1];
     const int n = argc > 3 ? std::atoi(argv[3]) : 0;
-    if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 3);
+    if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 5);
     if (modus == "ruhig") return ruhigeRunde(argv[2], n > 0 ? n : 200);
     if (modus == "summe") return summeAllein(argv[2], n > 0 ? n : 200);
     if (modus == "unfertig") return unfertigeZeile(argv[2], n > 0 ? n : 1000);

@@ -81,13 +81,20 @@ void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
     ++lauf.neu;
 }
 
+// Whether the line passes the byte pre-filter and may change anything once parsed. Once the
+// file's project is known, only a usage member can make a line count; lines that cannot hold
+// one would change nothing, so they are not parsed at all.
+bool lohntLesen(bool projektBekannt, std::string_view zeile) {
+    if (!projektBekannt) return schluesselSpuren(zeile) & (spurCwd | spurUsage);
+    const unsigned usage = usageSpuren(zeile);
+    if (usage & spurUsage) return true;
+    // A usage key in another spelling passes the pre-filter only by a "cwd" beside it.
+    return (usage & spurUsageBeliebig) && (schluesselSpuren(zeile) & spurCwd);
+}
+
 void verarbeiteZeile(Verbrauch::innen& z, dateiLauf& lauf, std::string_view zeile) {
-    const unsigned spuren = schluesselSpuren(zeile);
-    if (!(spuren & (spurCwd | spurUsage))) return;
     const bool projektBekannt = lauf.wissen.projekt != dateiWissen::keinProjekt;
-    // Once the file's project is known, only a usage member can make a line count; lines
-    // that cannot hold one would change nothing, so they are not parsed at all.
-    if (projektBekannt && !(spuren & spurUsageBeliebig)) return;
+    if (!lohntLesen(projektBekannt, zeile)) return;
     const auto j = z.leser.lies(zeile);
     if (!j) return;
     if (!projektBekannt && !j->Cwd.empty())

@@ -15,10 +15,20 @@ typedef unsigned char bytes16 __attribute__((vector_size(16)));
 // Byte k of a vector is byte k of its two 64-bit halves read in memory order.
 static_assert(std::endian::native == std::endian::little);
 
+typedef std::uint64_t halbe16 __attribute__((vector_size(16)));
+
 inline bytes16 lade(const char* p) {
     bytes16 v;
     std::memcpy(&v, p, sizeof v);
     return v;
+}
+
+// The two 64-bit halves of a vector, taken from its register: a copy through memory would
+// wait for the vector store to reach the cache before either half can be loaded.
+inline std::uint64_t haelfte(bytes16 v, int h) {
+    halbe16 w;
+    std::memcpy(&w, &v, sizeof w);  // between registers
+    return w[h];
 }
 
 int hexWert(char c) {
@@ -70,11 +80,9 @@ unsigned schluesselSpuren(std::string_view z) {
         const bytes16 kandidat =
             ((b0 == '"') & (((b1 == 'c') & (b4 == '"')) | (((b1 | 0x20) == 'u') & (b6 == '"')))) |
             ((b0 == '\\') & (b1 == 'u') & ((b4 & 0xFC) == '4'));
-        std::uint64_t haelften[2];
-        std::memcpy(haelften, &kandidat, sizeof haelften);
-        for (std::size_t h = 0; h < 2; ++h)
+        for (int h = 0; h < 2; ++h)
             // Each candidate is a byte of ones; only those bytes are looked at.
-            for (std::uint64_t m = haelften[h]; m;) {
+            for (std::uint64_t m = haelfte(kandidat, h); m;) {
                 const int bit = std::countr_zero(m);
                 spuren |= spurenAb(z, i + 8 * h + static_cast<std::size_t>(bit / 8));
                 m &= ~(std::uint64_t{0xFF} << (bit & ~7));
@@ -85,4 +93,75 @@ unsigned schluesselSpuren(std::string_view z) {
     return spuren;
 }
 
+namespace {
+
+// The usage spurs of a key whose opening quote is at `s`.
+unsigned usageAb(std::string_view z, std::size_t s) {
+    static constexpr char klein[] = "usage";
+    std::size_t i = s + 1;
+    bool genau = true;
+    for (int k = 0; k < 5; ++k) {
+        if (i >= z.size()) return 0;
+        int c = static_cast<unsigned char>(z[i]);
+        if (c == '\\') {
+            // No other escape decodes to an ASCII letter.
+            if (z.size() - i < 6 || z[i + 1] != 'u' || z[i + 2] != '0' || z[i + 3] != '0') return 0;
+            const int hoch = hexWert(z[i + 4]), tief = hexWert(z[i + 5]);
+            if (hoch < 0 || tief < 0) return 0;
+            c = hoch * 16 + tief;
+            i += 6;
+            genau = false;
+        } else {
+            ++i;
+        }
+        // Only the two cases of the letter give it when 0x20 is set.
+        if ((c | 0x20) != klein[k]) return 0;
+        genau = genau && c == klein[k];
+    }
+    if (i >= z.size() || z[i] != '"') return 0;
+    return genau ? spurUsage | spurUsageBeliebig : spurUsageBeliebig;
+}
+
+// A quote followed by u, U or a backslash, at each of the sixteen starts from `p`.
+inline bytes16 usageKandidaten(const char* p) {
+    const bytes16 b0 = lade(p), b1 = lade(p + 1);
+    return (b0 == '"') & (((b1 | 0x20) == 'u') | (b1 == '\\'));
+}
+
+}  // namespace
+
+unsigned usageSpuren(std::string_view z) {
+    // A key takes at least seven bytes, so none starts in the last six.
+    if (z.size() < 7) return 0;
+    std::size_t rest = z.size() - 6;  // the starts below this are still to be looked at
+    unsigned spuren = 0;
+    // The candidates among the sixteen starts from `von`, last first; true at an exact one.
+    const auto pruefe = [&](std::size_t von, bytes16 kandidat) {
+        for (int h = 1; h >= 0; --h)
+            for (std::uint64_t m = haelfte(kandidat, h); m;) {
+                const int bit = 63 - std::countl_zero(m);
+                spuren |= usageAb(
+                    z, von + 8 * static_cast<std::size_t>(h) + static_cast<std::size_t>(bit / 8));
+                if (spuren & spurUsage) return true;
+                m &= ~(std::uint64_t{0xFF} << (bit & ~7));
+            }
+        return false;
+    };
+    // Sixty-four starts at a time, from the end; a block's loads reach one byte past its last
+    // start, which the six bytes held back cover.
+    while (rest >= 64) {
+        const char* p = z.data() + rest - 64;
+        const bytes16 k0 = usageKandidaten(p), k1 = usageKandidaten(p + 16),
+                      k2 = usageKandidaten(p + 32), k3 = usageKandidaten(p + 48);
+        const bytes16 alle = k0 | k1 | k2 | k3;
+        rest -= 64;
+        if (!(haelfte(alle, 0) | haelfte(alle, 1))) continue;
+        if (pruefe(rest + 48, k3) || pruefe(rest + 32, k2) || pruefe(rest + 16, k1) ||
+            pruefe(rest, k0))
+            return spuren;
+    }
+    while (rest-- > 0)
+        if (z[rest] == '"' && (spuren |= usageAb(z, rest)) & spurUsage) return spuren;
+    return spuren;
+}
 }  // namespace quendrel

@@ -17,4 +17,10 @@ enum spur : unsigned {
 // The spur bits that `zeile` shows.
 unsigned schluesselSpuren(std::string_view zeile);
 
+// The usage spurs alone, for a file whose project is known: spurUsage | spurUsageBeliebig when
+// the seven bytes "usage" are there; spurUsageBeliebig when only a key is there that reads as
+// usage regardless of letter case once its \u00XX escapes are decoded; else 0. Looks from the
+// end, where Claude Code writes the usage, and stops at the first exact one.
+unsigned usageSpuren(std::string_view zeile);
+
 }  // namespace quendrel

@@ -1,5 +1,7 @@
 #include "ledger/zeile.hpp"
 
+#include <array>
+
 #include "base/json_lesen.hpp"
 #include "ledger/bereinigen.hpp"
 
@@ -10,14 +12,33 @@ namespace {
 using simdjson::dom::element;
 using simdjson::dom::object;
 
-bool leseText(object o, std::string_view name, std::string_view& ziel) {
-    const auto wert = mitglied(o, name);
+// The members named in `namen`, found in one walk over the object's members: for each name the
+// first member with exactly that name, else the first whose name equals it regardless of ASCII
+// case; absent when there is none.
+template <std::size_t N>
+std::array<std::optional<element>, N> mitglieder(object o,
+                                                 const std::array<std::string_view, N>& namen) {
+    std::array<std::optional<element>, N> werte;
+    std::array<bool, N> genau{};
+    for (auto [schluessel, wert] : o)
+        for (std::size_t k = 0; k < N; ++k) {
+            if (genau[k] || schluessel.size() != namen[k].size()) continue;
+            if (schluessel == namen[k]) {
+                werte[k] = wert;
+                genau[k] = true;
+            } else if (!werte[k] && gleichOhneGrossKlein(schluessel, namen[k])) {
+                werte[k] = wert;
+            }
+        }
+    return werte;
+}
+
+bool leseText(const std::optional<element>& wert, std::string_view& ziel) {
     if (!wert || wert->is_null()) return true;
     return !wert->get_string().get(ziel);
 }
 
-bool leseZahl(object o, std::string_view name, std::int64_t& ziel) {
-    const auto wert = mitglied(o, name);
+bool leseZahl(const std::optional<element>& wert, std::int64_t& ziel) {
     if (!wert || wert->is_null()) return true;
     // get_int64 refuses doubles (any fraction or exponent), strings and values beyond int64.
     return !wert->get_int64().get(ziel);
@@ -25,8 +46,7 @@ bool leseZahl(object o, std::string_view name, std::int64_t& ziel) {
 
 // An optional object member: absent or null leave `ziel` empty; anything else but an object
 // fails.
-bool leseObjekt(object o, std::string_view name, std::optional<object>& ziel) {
-    const auto wert = mitglied(o, name);
+bool leseObjekt(const std::optional<element>& wert, std::optional<object>& ziel) {
     if (!wert || wert->is_null()) return true;
     object innen;
     if (wert->get_object().get(innen)) return false;
@@ -35,16 +55,18 @@ bool leseObjekt(object o, std::string_view name, std::optional<object>& ziel) {
 }
 
 bool leseNutzung(object o, nutzung& n) {
-    return leseZahl(o, "input_tokens", n.Input) && leseZahl(o, "output_tokens", n.Output) &&
-           leseZahl(o, "cache_creation_input_tokens", n.CacheCreation) &&
-           leseZahl(o, "cache_read_input_tokens", n.CacheRead);
+    static constexpr std::array<std::string_view, 4> namen{
+        "input_tokens", "output_tokens", "cache_creation_input_tokens", "cache_read_input_tokens"};
+    const auto w = mitglieder(o, namen);
+    return leseZahl(w[0], n.Input) && leseZahl(w[1], n.Output) && leseZahl(w[2], n.CacheCreation) &&
+           leseZahl(w[3], n.CacheRead);
 }
 
 bool leseNachricht(object o, nachricht& n) {
+    static constexpr std::array<std::string_view, 3> namen{"id", "model", "usage"};
+    const auto w = mitglieder(o, namen);
     std::optional<object> usage;
-    if (!leseText(o, "id", n.ID) || !leseText(o, "model", n.Model) ||
-        !leseObjekt(o, "usage", usage))
-        return false;
+    if (!leseText(w[0], n.ID) || !leseText(w[1], n.Model) || !leseObjekt(w[2], usage)) return false;
     if (usage) {
         n.Usage.emplace();
         if (!leseNutzung(*usage, *n.Usage)) return false;
@@ -53,13 +75,15 @@ bool leseNachricht(object o, nachricht& n) {
 }
 
 std::optional<jsonZeile> leseObjektZeile(element wurzel) {
+    static constexpr std::array<std::string_view, 5> namen{"type", "timestamp", "requestId", "cwd",
+                                                           "message"};
     object o;
     if (wurzel.get_object().get(o)) return std::nullopt;
+    const auto w = mitglieder(o, namen);
     jsonZeile z;
     std::optional<object> message;
-    if (!leseText(o, "type", z.Type) || !leseText(o, "timestamp", z.Timestamp) ||
-        !leseText(o, "requestId", z.RequestID) || !leseText(o, "cwd", z.Cwd) ||
-        !leseObjekt(o, "message", message))
+    if (!leseText(w[0], z.Type) || !leseText(w[1], z.Timestamp) || !leseText(w[2], z.RequestID) ||
+        !leseText(w[3], z.Cwd) || !leseObjekt(w[4], message))
         return std::nullopt;
     if (message) {
         z.Message.emplace();
