@@ -21,10 +21,6 @@ struct name {
     unsigned char typ;  // d_type, DT_UNKNOWN when the file system does not say
 };
 
-bool endetMit(std::string_view s, std::string_view endung) {
-    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
-}
-
 // The entries of the folder open as `fd`, in ascending byte order of their names.
 std::vector<name> liesNamen(int fd) {
     std::vector<name> namen;
@@ -77,7 +73,7 @@ void laufe(int fd, std::string& pfad, std::string_view endung, const dateiBesuch
             const int unter =
                 openat(fd, n.text.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (unter >= 0) laufe(unter, pfad, endung, besuche);
-        } else if (endetMit(n.text, endung)) {
+        } else if (n.text.ends_with(endung)) {
             besucheDatei(fd, pfad, n.text.c_str(), besuche);
         }
     }
@@ -102,7 +98,7 @@ void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
     if (S_ISDIR(st.st_mode)) {
         const int fd = open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) laufe(fd, pfad, endung, besuche);
-    } else if (endetMit(pfad, endung)) {
+    } else if (pfad.ends_with(endung)) {
         besucheDatei(AT_FDCWD, pfad, pfad.c_str(), besuche);
     }
 }

@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool endetMit(std::string_view s, std::string_view endung) {
-    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
-}
-
 std::optional<dateiStand> standVon(const fs::path& p) {
     std::error_code fehler;
     if (!fs::is_regular_file(p, fehler)) return std::nullopt;
@@ -47,7 +43,7 @@ void laufe(const fs::path& ordner, std::string_view endung, const dateiBesucher&
     for (const auto& [name, e] : eintraege) {
         if (e.symlink_status(fehler).type() == fs::file_type::directory)
             laufe(e.path(), endung, besuche);
-        else if (endetMit(name, endung))
+        else if (name.ends_with(endung))
             besucheDatei(e.path(), besuche);
     }
 }
@@ -63,7 +59,7 @@ void durchlaufe(const fs::path& wurzel, std::string_view endung, const dateiBesu
     // The root itself may be a link; it is followed, the links below it are not.
     if (fs::status(wurzel, fehler).type() == fs::file_type::directory)
         laufe(wurzel, endung, besuche);
-    else if (endetMit(pfadText(wurzel), endung))
+    else if (pfadText(wurzel).ends_with(endung))
         besucheDatei(wurzel, besuche);
 }
 

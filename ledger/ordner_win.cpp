@@ -25,10 +25,6 @@ struct name {
     DWORD markierung;  // the reparse tag, when the attributes say there is one
 };
 
-bool endetMit(std::string_view s, std::string_view endung) {
-    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
-}
-
 bool istVerweis(DWORD attribute, DWORD markierung) {
     return (attribute & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(markierung);
 }
@@ -114,7 +110,7 @@ void laufe(std::wstring& breit, std::string& pfad, std::string_view endung,
         const bool verweis = istVerweis(n.attribute, n.markierung);
         if (n.attribute & FILE_ATTRIBUTE_DIRECTORY) {
             if (!verweis) laufe(breit, pfad, endung, besuche);
-        } else if (endetMit(n.text, endung)) {
+        } else if (n.text.ends_with(endung)) {
             besucheDatei(breit, pfad, verweis, besuche);
         }
     }
@@ -152,7 +148,7 @@ void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
     // or synced); listing through it follows it, and the links below it are not entered.
     if (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         laufe(breit, pfad, endung, besuche);
-    } else if (endetMit(pfad, endung)) {
+    } else if (pfad.ends_with(endung)) {
         besucheDatei(breit, pfad, true, besuche);
     }
 }

@@ -25,10 +25,6 @@ constexpr std::uint32_t dateiEreignisse =
 constexpr std::uint32_t baumEreignisse = IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr std::uint32_t ordnerWechsel = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 
-bool endetMit(std::string_view s, std::string_view endung) {
-    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
-}
-
 // The names of the folders directly inside `pfad`, links to folders left out as the walk
 // leaves them out.
 std::vector<std::string> unterordner(const std::string& pfad) {
@@ -144,7 +140,7 @@ private:
         }
         if (e.len == 0) return;
         const std::string_view name = e.name;
-        if (!endetMit(name, endung_)) return;
+        if (!name.ends_with(endung_)) return;
         const auto ordner = ordnerVon_.find(e.wd);
         if (ordner == ordnerVon_.end()) return;
         for (const std::string& o : ordner->second) pfade.push_back(o + '/' + std::string(name));

@@ -48,10 +48,6 @@ private:
     HANDLE h_;
 };
 
-bool endetMit(std::string_view s, std::string_view endung) {
-    return s.size() >= endung.size() && s.substr(s.size() - endung.size()) == endung;
-}
-
 bool istOrdner(const std::wstring& pfad) {
     const DWORD attribute = GetFileAttributesW(pfad.c_str());
     return attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_DIRECTORY);
@@ -237,7 +233,7 @@ private:
         const std::optional<std::string> lang = langerName(name);
         if (!lang) {
             a.vollstaendig = false;
-        } else if (endetMit(*lang, endung_)) {
+        } else if (lang->ends_with(endung_)) {
             a.pfade.push_back(text_ + '\\' + *lang);
         }
     }
@@ -265,7 +261,7 @@ private:
     // The name of a file that is gone; a short one no longer leads to its long one.
     void dateiWeg(std::wstring_view name, aenderungen& a) {
         std::string text = schmal(name);
-        if (endetMit(text, endung_)) {
+        if (text.ends_with(endung_)) {
             a.pfade.push_back(text_ + '\\' + text);
         } else if (name.find(L'~') != std::wstring_view::npos) {
             a.vollstaendig = false;
@@ -276,7 +272,7 @@ private:
     // taken for a file.
     void verschwunden(std::wstring_view name, aenderungen& a) {
         std::string text = schmal(name);
-        if (endetMit(text, endung_)) {
+        if (text.ends_with(endung_)) {
             a.pfade.push_back(text_ + '\\' + text);
         } else {
             a.vollstaendig = false;
