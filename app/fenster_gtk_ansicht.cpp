@@ -110,6 +110,12 @@ WebKitWebView* baueAnsicht(GtkLauf& l) {
     g_object_unref(inhalte);
     l.ansicht = ansicht;
 
+    // Without a graphics processor, WebKit's compositor runs GL in software and composes the
+    // whole window again for every frame of an animation; painted without it, a frame redraws
+    // only what changed. For one small page that is the cheaper way with a processor too.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(ansicht),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+
     const Farbe farbe = farbeAus(l.einstellungen().hintergrund);
     const GdkRGBA grund{farbe.rot, farbe.gruen, farbe.blau, 1.0};
     webkit_web_view_set_background_color(ansicht, &grund);
