@@ -11,10 +11,15 @@ endif()
 # --- base ------------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_base PRIVATE
-    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp)
+    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
+    base/pfad_win.cpp)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp)
+endif()
+
+if(WIN32 AND TARGET quendrel_base_tests)
+  target_sources(quendrel_base_tests PRIVATE tests/base/pfad_win_test.cpp)
 endif()
 
 # --- ledger ----------------------------------------------------------------------------
@@ -31,6 +36,10 @@ endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE
     tests/ledger/transkript_${QUENDREL_PLATTFORM}.cpp)
+  # Paths beyond MAX_PATH exist on Windows only.
+  if(WIN32)
+    target_sources(quendrel_ledger_tests PRIVATE tests/ledger/langer_pfad_win_test.cpp)
+  endif()
 endif()
 # The portable walk (std::filesystem) is built on Linux as well, so that its tests check it
 # against the same cases as the native walk. Not on Windows: mingw's std::filesystem keeps

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/pfad_win.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/datei.hpp"
 
@@ -16,11 +17,13 @@ HANDLE handle(std::intptr_t griff) {
 }  // namespace
 
 // Sharing everything: without FILE_SHARE_DELETE, Claude Code could not rename or delete a
-// transcript while a scan reads it, and without FILE_SHARE_WRITE not even append to it.
+// transcript while a scan reads it, and without FILE_SHARE_WRITE not even append to it. The
+// extended form reaches transcripts below project folders deeper than MAX_PATH.
 lesbareDatei::lesbareDatei(const std::string& pfad)
     : griff_(reinterpret_cast<std::intptr_t>(CreateFileW(
-          breit(pfad).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {}
+          erweiterterPfad(breit(pfad)).c_str(), GENERIC_READ,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {}
 
 lesbareDatei::~lesbareDatei() {
     if (offen()) CloseHandle(handle(griff_));

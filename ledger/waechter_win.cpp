@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/pfad.hpp"
+#include "base/pfad_win.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/waechter.hpp"
 
@@ -378,16 +379,19 @@ private:
         fehlend_.clear();
         kaputt_ = false;
         for (const std::filesystem::path& wurzel : wurzeln) {
-            const art was = artVon(wurzel.native());
+            // The extended form, which the folders below it inherit: they may nest deeper
+            // than MAX_PATH.
+            const std::wstring breit = erweiterterPfad(wurzel.native());
+            const art was = artVon(breit);
             if (was == art::fehlt) {
-                fehlend_.push_back(wurzel.native());
+                fehlend_.push_back(breit);
                 continue;
             }
             if (was != art::ordner) {
                 kaputt_ = true;  // a file, or what cannot be looked at
                 continue;
             }
-            std::vector<ordner> alle{{wurzel.native(), pfadText(wurzel), true}};
+            std::vector<ordner> alle{{breit, pfadText(wurzel), true}};
             if (!baum_) ordnerDarunter(alle);
             for (ordner& o : alle) {
                 auto w = std::make_unique<wache>(std::move(o), baum_, endung_);
