@@ -18,6 +18,7 @@ zum_testen=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 at-spi2-core chromium nodejs
   g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 icoutils nsis
+  osslsigncode openssl
 )
 
 zum_verpacken=(dpkg-dev file)

@@ -5,6 +5,7 @@
 ;   QUELLE   the folder with quendrel.exe, quendrel-status.exe, LIESMICH.txt and README.txt
 ;   SYMBOL   the icon (.ico) of the programs
 ;   AUSGABE  the installer to write
+;   SIGNIEREN (only when a certificate is given) the script that signs a program in place
 
 Unicode true
 Target amd64-unicode
@@ -12,6 +13,14 @@ RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
 SetCompressor /SOLID lzma
+
+; With a certificate, the uninstaller is signed as makensis makes it, before it is packed into
+; the installer (which writes it out unchanged, so Windows sees the signed copy), and the
+; installer once it is written.
+!ifdef SIGNIEREN
+  !uninstfinalize '"${SIGNIEREN}" "%1"' = 0
+  !finalize '"${SIGNIEREN}" "%1"' = 0
+!endif
 
 !include MUI2.nsh
 !include FileFunc.nsh
