@@ -141,7 +141,7 @@ if(TARGET quendrel_fenster)
       app/fenster/win/webansicht_webview2_win.cpp app/fenster/win/webview2_lader_win.cpp
       app/fenster/win/einzelinstanz_win.cpp)
     target_link_libraries(quendrel_fenster PRIVATE
-      ole32 shlwapi shell32 user32 gdi32 advapi32 uuid dwmapi)
+      ole32 shlwapi shell32 user32 gdi32 advapi32 uuid dwmapi version)
     set_target_properties(quendrel PROPERTIES WIN32_EXECUTABLE ON)
   else()
     pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
@@ -166,14 +166,35 @@ if(WIN32 AND TARGET quendrel_fenster AND TARGET quendrel_testhilfen)
   add_library(quendrel_falsche_webview2 SHARED tests/app/fenster/win/falsche_webview2_win.cpp)
   target_include_directories(quendrel_falsche_webview2 PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(quendrel_falsche_webview2 PRIVATE -static -static-libgcc -static-libstdc++)
+  # Its version record, which the search reads from a runtime in a folder of its own.
+  set(quendrel_falsche_version ${CMAKE_BINARY_DIR}/tests/app/fenster/win/falsche_webview2_win.o)
+  add_custom_command(
+    OUTPUT ${quendrel_falsche_version}
+    COMMAND ${CMAKE_RC_COMPILER} -i ${PROJECT_SOURCE_DIR}/tests/app/fenster/win/falsche_webview2_win.rc
+            -o ${quendrel_falsche_version}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/app/fenster/win/falsche_webview2_win.rc
+    VERBATIM)
+  target_sources(quendrel_falsche_webview2 PRIVATE ${quendrel_falsche_version})
+  # A stand-in for Microsoft's loader library, under its name in a folder of its own.
+  add_library(quendrel_falsches_ladeprogramm SHARED
+    tests/app/fenster/win/falsches_ladeprogramm_win.cpp)
+  target_include_directories(quendrel_falsches_ladeprogramm PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(quendrel_falsches_ladeprogramm PRIVATE ole32)
+  target_link_options(quendrel_falsches_ladeprogramm PRIVATE
+    -static -static-libgcc -static-libstdc++)
+  set_target_properties(quendrel_falsches_ladeprogramm PROPERTIES
+    OUTPUT_NAME WebView2Loader PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/fenster/win/ladeprogramm)
   quendrel_test(quendrel_fenster_win_teile_tests
     SOURCES tests/app/fenster/win/webansicht_webview2_win_test.cpp
             tests/app/fenster/win/webview2_laufzeit_win_test.cpp
             tests/app/fenster/win/einzelinstanz_win_test.cpp
     LIBS quendrel_fenster)
   target_compile_definitions(quendrel_fenster_win_teile_tests PRIVATE
-    QUENDREL_FALSCHE_WEBVIEW2="$<TARGET_FILE:quendrel_falsche_webview2>")
-  add_dependencies(quendrel_fenster_win_teile_tests quendrel_falsche_webview2)
+    QUENDREL_FALSCHE_WEBVIEW2="$<TARGET_FILE:quendrel_falsche_webview2>"
+    QUENDREL_FALSCHES_LADEPROGRAMM="$<TARGET_FILE:quendrel_falsches_ladeprogramm>")
+  add_dependencies(quendrel_fenster_win_teile_tests quendrel_falsche_webview2
+    quendrel_falsches_ladeprogramm)
 
   add_executable(quendrel_fenster_win_tests
     tests/app/fenster/win/fenster_win_test.cpp
