@@ -71,6 +71,19 @@ bool AutostartAktiv() {
     return !eintragVersteckt(text.str());
 }
 
+// The entry names the program on its Exec line; one that names another is written anew.
+void AutostartAuffrischen() {
+    if (!AutostartAktiv()) return;
+    std::error_code fehler;
+    const fs::path programm = fs::read_symlink("/proc/self/exe", fehler);
+    if (fehler) return;
+    std::ifstream ein(eintragPfad(), std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    const std::string zeile = "\nExec=" + execZeile(programm.string()) + "\n";
+    if (("\n" + text.str() + "\n").find(zeile) == std::string::npos) SetzeAutostart(true);
+}
+
 std::optional<std::string> SetzeAutostart(bool an) {
     const fs::path pfad = eintragPfad();
     if (!an) return entferneEintrag(pfad);

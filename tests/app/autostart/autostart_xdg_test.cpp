@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,38 @@ TEST_F(AutostartXdg, EntryOfAnotherProgramPathStillCountsAsOn) {
     std::ofstream(konfig / "autostart" / "quendrel.desktop")
         << "[Desktop Entry]\nExec=\"/alter/ort/quendrel\" --hintergrund\n";
     EXPECT_TRUE(AutostartAktiv());
+}
+
+// Each start: an entry naming another program is written anew for this one; ours, a hidden
+// one and none stay as they are.
+TEST_F(AutostartXdg, EachStartMakesAnEntryOfAnotherProgramNameThisOne) {
+    const fs::path eintrag = konfig / "autostart" / "quendrel.desktop";
+    const std::string programm = fs::read_symlink("/proc/self/exe").string();
+    const std::string unserer = autostartEintrag(programm) + "X-Eigenes=ja\n";
+    const std::string versteckt = "[Desktop Entry]\nExec=/alter/ort/quendrel\nHidden=true\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> vorher;
+        std::optional<std::string> nachher;
+    } faelle[] = {
+        {"anderes Programm", "[Desktop Entry]\nExec=\"/alter/ort/quendrel\" --hintergrund\n",
+         autostartEintrag(programm)},
+        {"unserer, mit eigener Zeile", unserer, unserer},
+        {"versteckt", versteckt, versteckt},
+        {"keiner", std::nullopt, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs::create_directories(eintrag.parent_path());
+        fs::remove(eintrag);
+        if (f.vorher) std::ofstream(eintrag) << *f.vorher;
+        AutostartAuffrischen();
+        if (f.nachher) {
+            EXPECT_EQ(lies(eintrag), *f.nachher);
+        } else {
+            EXPECT_FALSE(fs::exists(eintrag));
+        }
+    }
 }
 
 }  // namespace
