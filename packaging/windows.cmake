@@ -105,9 +105,13 @@ if(QUENDREL_TESTS)
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/windows/ressourcen.py
             ${quendrel_win_pruefen})
   if(TARGET quendrel_downloads)
+    # A running Quendrel is started on a stand-in runtime, with a window on a private X
+    # server; another program of its name is the tests' stand-in program.
     add_test(NAME windows_installer
-      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/installer.sh ${PROJECT_VERSION}
-              ${quendrel_setup} ${quendrel_zip})
+      COMMAND ${PROJECT_SOURCE_DIR}/tests/app/fenster/mit_xvfb.sh
+              bash ${PROJECT_SOURCE_DIR}/tests/windows/installer.sh ${PROJECT_VERSION}
+              ${quendrel_setup} ${quendrel_zip} $<TARGET_FILE:quendrel_falsche_webview2>
+              $<TARGET_FILE:quendrel_stellvertreter>)
     # Signing with a throwaway certificate; the signed installer is tried in the same prefix.
     if(quendrel_sign_pfx)
       set(quendrel_signatur_erwartet signiert)
@@ -123,5 +127,6 @@ if(QUENDREL_TESTS)
     # Their own Wine prefix is made on the first run; installing and removing take seconds.
     set_tests_properties(windows_installer windows_signatur PROPERTIES
       TIMEOUT 600 RESOURCE_LOCK wine-installer)
+    set_tests_properties(windows_installer PROPERTIES LABELS xvfb)
   endif()
 endif()
