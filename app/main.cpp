@@ -8,13 +8,20 @@
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
 #include "app/schalter.hpp"
+#include "app/tray/einstellungen.hpp"
 #include "app/tray/tray_dienst.hpp"
+#include "base/konsole.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
 
 int main(int argc, char** argv) {
     using namespace quendrel;
+    // Asked only for help or the version: answered before any window, autostart or tool run.
+    if (const auto antwort = sofortAntwort(argc, argv)) {
+        zeigeAntwort(*antwort);
+        return 0;
+    }
     // Before the first tool run starts: a signal then ends the shell's run, and what follows it
     // below, instead of the process.
     endsignaleAbfangen();
@@ -24,7 +31,10 @@ int main(int argc, char** argv) {
     auto* display = new Display(echterSeriellZugang());
     auto* app = new App(*verbrauch, limits, *display);
     auto* bruecke = new AppBruecke(*app);
-    auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
+    // Settings that an older version kept elsewhere come along once.
+    const auto einstellungsPfad = einstellungsDatei();
+    ziehEinstellungenUm(alteEinstellungsDatei(), einstellungsPfad);
+    auto* tray = new TrayDienst(einstellungsPfad, neuerBenachrichtiger());
     app->setzeNachRunde(
         [tray](const std::optional<LimitWerte>& werte) { tray->Neu(werte, jetzt()); });
 

@@ -9,4 +9,9 @@ namespace quendrel {
 
 std::filesystem::path heimOrdner();
 
+// POSIX only: the user's configuration folder as the XDG base directories define it,
+// $XDG_CONFIG_HOME when that is an absolute path (a relative one is invalid and ignored),
+// else .config in the home folder.
+std::filesystem::path xdgKonfigOrdner();
+
 }  // namespace quendrel

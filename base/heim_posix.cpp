@@ -20,4 +20,10 @@ std::filesystem::path heimOrdner() {
     return ergebnis->pw_dir;
 }
 
+std::filesystem::path xdgKonfigOrdner() {
+    const char* konfig = std::getenv("XDG_CONFIG_HOME");
+    if (konfig && std::filesystem::path(konfig).is_absolute()) return konfig;
+    return heimOrdner() / ".config";
+}
+
 }  // namespace quendrel
