@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
         Limits limits(LimitsEinstellungen{.Arbeiter = false});
         if (mitLimits) limits.abfragen();
         verbrauch.Aktualisieren();
-        return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits);
+        return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits,
+                          verbrauch, static_cast<std::int64_t>(verbrauch.Dateien()));
     });
     schreibe(Kanal::Ausgabe, ergebnis.aus);
     schreibe(Kanal::Fehler, ergebnis.fehler);

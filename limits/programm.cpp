@@ -48,6 +48,18 @@ std::string ersterKandidat(const std::vector<std::string>& kandidaten) {
     return {};
 }
 
+std::string musterText(const fs::path& basis, const std::vector<std::string_view>& teile) {
+    if (!basis.is_absolute()) return {};
+    fs::path pfad = basis;
+    bool stern = false;
+    for (const std::string_view teil : teile) {
+        if (teil == "*" && stern) continue;
+        stern = teil == "*";
+        pfad /= stern ? pfadAus("…") : pfadAus(teil);
+    }
+    return pfadText(pfad);
+}
+
 std::string ClaudeProgramm() {
     return ersterKandidat(claudeKandidaten());
 }

@@ -1,13 +1,16 @@
 #include "app/kern/app.hpp"
 
 #include "app/autostart/autostart.hpp"
+#include "base/pfad.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "limits/programm.hpp"
 
 namespace quendrel {
 
-quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits) {
+quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
+                             const Verbrauch& verbrauch, std::int64_t dateien) {
     quendrel::Zustand z;
     z.zusammenfassung = std::move(summe);
     z.DisplayVerbunden = status.verbunden;
@@ -18,8 +21,11 @@ quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits
     z.Abo = std::move(anmeldung.abo);
     z.AnmeldungLaeuft = anmeldung.anmeldung;
     z.ClaudeGefunden = !limits.Programm().empty();
+    if (!z.ClaudeGefunden) z.ClaudeSuchorte = claudeSuchorte();
     z.Autostart = AutostartAktiv();
     z.System = systemName();
+    for (const auto& ordner : verbrauch.Ordner()) z.TranskriptOrdner.push_back(pfadText(ordner));
+    z.TranskriptDateien = dateien;
     return z;
 }
 
@@ -51,11 +57,13 @@ void App::schleife(std::stop_token halt) {
 
 void App::runde() {
     verbrauch.Aktualisieren();
+    const auto dateien = static_cast<std::int64_t>(verbrauch.Dateien());
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
     {
         std::lock_guard lock(mu);
         letzte = neu;
+        letzteDateien = dateien;
     }
     // The turn that finds the display sends nothing: the first summary follows a turn later.
     if (display.Status().verbunden)
@@ -67,11 +75,13 @@ void App::runde() {
 
 quendrel::Zustand App::Zustand() {
     Zusammenfassung kopie;
+    std::int64_t dateien = -1;
     {
         std::lock_guard lock(mu);
         kopie = letzte;
+        dateien = letzteDateien;
     }
-    return zustandAus(std::move(kopie), display.Status(), limits);
+    return zustandAus(std::move(kopie), display.Status(), limits, verbrauch, dateien);
 }
 
 bool App::SetzeAutostart(bool an) {

@@ -21,9 +21,11 @@ class Limits;
 class Display;
 struct DisplayStatus;
 
-// The page's state from a summary, a display status and the limits service's login state,
-// with the autostart state read now.
-quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits);
+// The page's state from a summary, a display status, the limits service's login state and
+// what the ledger looked through (`dateien`: the transcript files its last scan found, -1
+// before the first), with the autostart state read now.
+quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
+                             const Verbrauch& verbrauch, std::int64_t dateien);
 
 class App {
 public:
@@ -67,6 +69,7 @@ private:
     Display& display;
     std::mutex mu;
     Zusammenfassung letzte;
+    std::int64_t letzteDateien = -1;  // transcript files found by the last turn's scan
 
     std::chrono::milliseconds pause_{1000};
     NachRunde nachRunde_;

@@ -53,6 +53,18 @@ TEST(MusterTreffer, ARelativeBaseGivesNothing) {
         EXPECT_EQ(musterTreffer(pfadAus(f.basis), f.teile), std::vector<std::string>{}) << f.basis;
 }
 
+TEST(MusterText, StarRunsBecomeOneEllipsisAndRelativeBasesNothing) {
+    test::TempOrdner platz;
+    const fs::path basis = platz / pfadAus("J\xC3\xBCrgen");
+    const fs::path irgendwo = pfadAus("\xE2\x80\xA6");
+    EXPECT_EQ(musterText(basis, {"a", "claude"}), pfadText(basis / "a" / "claude"));
+    EXPECT_EQ(musterText(basis, {"a", "*", "claude"}), pfadText(basis / "a" / irgendwo / "claude"));
+    EXPECT_EQ(musterText(basis, {"*", "*", "b", "*", "claude"}),
+              pfadText(basis / irgendwo / "b" / irgendwo / "claude"));
+    EXPECT_EQ(musterText(pfadAus("heim"), {"a", "claude"}), "");
+    EXPECT_EQ(musterText({}, {"a", "claude"}), "");
+}
+
 TEST(ErsterKandidat, FirstThatExistsAndIsNoFolder) {
     test::TempOrdner platz;
     const fs::path ordner = platz / pfadAus(

@@ -104,6 +104,21 @@ TEST_F(ProgrammWindows, CandidatesInTheirOrderWithVersionFoldersNewestFirst) {
     }
 }
 
+// What the page names when the tool is not found: the places searched, in the search's order,
+// the desktop app's two folder depths as one.
+TEST_F(ProgrammWindows, SearchedPlacesAreNamedInOrder) {
+    const auto text = [](const fs::path& p) { return pfadText(p); };
+    EXPECT_EQ(
+        claudeSuchorte(),
+        (std::vector<std::string>{
+            "PATH", text(heim / ".local" / "bin" / "claude.exe"),
+            text(heim / ".claude" / "local" / "claude.exe"), text(roaming / "npm" / "claude.cmd"),
+            text(roaming / "Claude" / "claude-code" / pfadAus("…") / "claude.exe"),
+            text(lokal / "AnthropicClaude" / pfadAus("…") / "claude.exe")}));
+    test::Variable keinAppdata("APPDATA", std::nullopt);
+    EXPECT_EQ(claudeSuchorte().size(), 4u);
+}
+
 TEST_F(ProgrammWindows, UnsetPlacesAreNotLookedUpInOurWorkingFolder) {
     test::Ordnerwechsel hier(wurzel.parent_path());
     // What an unset variable would leave as a relative path, made to exist here.

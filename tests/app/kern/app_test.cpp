@@ -11,9 +11,12 @@
 
 #include "app/autostart/autostart.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "base/json_text.hpp"
+#include "base/pfad.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "limits/programm.hpp"
 #include "tests/app/falsches_display.hpp"
 #include "tests/app/temp_heim.hpp"
 #include "tests/warten.hpp"
@@ -71,6 +74,13 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
     FalscherZugang zugang(false);
     Display display(zugang);
     App app(verbrauch(), limits, display);
+    const auto json = [](const std::string& text) {
+        std::string aus;
+        schreibeText(aus, text);
+        return aus;
+    };
+    std::string orte;
+    for (const auto& ort : claudeSuchorte()) orte += (orte.empty() ? "" : ",") + json(ort);
     EXPECT_EQ(alsJson(app.Zustand()),
               R"({"typ":"","uhr":"","datum":"","heute":0,"teile":[0,0,0,0],"woche":0,)"
               R"("tage":null,"tagnamen":null,"modelle":null,"projekte":null,"projekte_rest":0,)"
@@ -78,7 +88,39 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
               R"("aktiv":false,"limits":null,"displayVerbunden":false,"anschluss":"",)"
               R"("firmware":"","claudeGefunden":false,"angemeldet":-1,"abo":"",)"
               R"("anmeldungLaeuft":false,"autostart":false,"version":"1.1.0","system":")" +
-                  std::string(systemName()) + R"("})");
+                  std::string(systemName()) + R"(","transkriptOrdner":[)" +
+                  json(pfadText(heim / ".claude" / "projects")) +
+                  R"(],"transkriptDateien":-1,"claudeSuchorte":[)" + orte + "]}");
+}
+
+// What the page's empty states tell: which folders were read and whether any transcript was
+// found there (not before the first scan has looked), and where the tool was looked for, only
+// while it is not found.
+TEST_F(AppTest, TheStateNamesWhereItLooked) {
+    FalscherZugang zugang(false);
+    Display display(zugang);
+    App app(verbrauch(), limits, display);
+    EXPECT_EQ(app.Zustand().TranskriptDateien, -1);
+    app.runde();
+    quendrel::Zustand z = app.Zustand();
+    EXPECT_EQ(z.TranskriptDateien, 0);
+    EXPECT_EQ(z.TranskriptOrdner, std::vector{pfadText(heim / ".claude" / "projects")});
+    ASSERT_FALSE(z.ClaudeSuchorte.empty());
+    EXPECT_EQ(z.ClaudeSuchorte.front(), "PATH");
+    for (std::size_t i = 1; i < z.ClaudeSuchorte.size(); ++i)
+        EXPECT_TRUE(z.ClaudeSuchorte[i].starts_with(pfadText(heim)) ||
+                    z.ClaudeSuchorte[i].find("AppData") != std::string::npos)
+            << z.ClaudeSuchorte[i];
+
+    schreibe(antwortZeile("a", 7));
+    app.runde();
+    EXPECT_EQ(app.Zustand().TranskriptDateien, 1);
+
+    Limits gefunden{LimitsEinstellungen{.Finden = [] { return std::string("/opt/claude"); },
+                                        .Arbeiter = false}};
+    App mitClaude(verbrauch(), gefunden, display);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeGefunden);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeSuchorte.empty());
 }
 
 TEST_F(AppTest, EachTurnSendsTheSummaryItStored) {
