@@ -533,3 +533,78 @@ test('the page draws its text in the embedded IBM Plex Sans', async (t) => {
     assert.deepEqual(fonts.map((s) => [s.familyName, s.isCustomFont]), [[name, true]], auswahl);
   }
 });
+
+// What the empty states show, read from the page.
+const hinweise = (seite) => seite.evaluate(() => {
+  const $ = (id) => document.getElementById(id);
+  const sichtbar = (id) => getComputedStyle($(id)).display !== 'none';
+  const orte = (id) => [...$(id).children].map((li) => [li.tagName, li.textContent, li.childElementCount]);
+  return {
+    saeulen: sichtbar('saeulen'), tageLeer: sichtbar('tageLeer'), transkriptOrdner: orte('transkriptOrdner'),
+    claudeHilfe: sichtbar('claudeHilfe'), claudeOrte: orte('claudeOrte'), text: $('claudeHilfe').textContent,
+    tageText: $('tageLeer').textContent,
+  };
+});
+
+test('with no transcripts found the day card names the folders it read, as text', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const ordner = ['/home/jürgen/.claude/projects', '/home/<b>x</b>/.config/claude/projects'];
+  const faelle = [
+    [-1, { saeulen: true, tageLeer: false }],  // before the first scan: nothing said yet
+    [0, { saeulen: false, tageLeer: true }],
+    [2, { saeulen: true, tageLeer: false }],
+  ];
+  for (const [transkriptDateien, soll] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien, transkriptOrdner: ordner }) });
+    const h = await hinweise(seite);
+    assert.deepEqual({ saeulen: h.saeulen, tageLeer: h.tageLeer }, soll, `${transkriptDateien} Dateien`);
+  }
+  await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien: 0, transkriptOrdner: ordner }) });
+  const h = await hinweise(seite);
+  assert.deepEqual(h.transkriptOrdner, ordner.map((o) => ['LI', o, 0]));
+  assert.match(h.tageText, /Keine aktuellen Transkripte von Claude Code gefunden\. Quendrel sucht in:/);
+  assert.deepEqual((await ablesen(seite)).heute, '123 Tsd');  // the figures above stay as they are
+});
+
+test('without the claude tool the card says where it looked and how to install it', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const orte = ['PATH', '/home/jürgen/.local/bin/claude', '/home/jürgen/.claude/local/claude'];
+  await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte: orte }) });
+  let h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, true);
+  assert.deepEqual(h.claudeOrte, [['LI', 'im Suchpfad (PATH)', 0], ['LI', orte[1], 0], ['LI', orte[2], 0]]);
+  assert.match(h.text, /Quendrel hat das Programm claude hier gesucht:/);
+  assert.match(h.text, /npm install -g @anthropic-ai\/claude-code/);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'none');
+
+  // Found after all, once it is installed: the help goes, the login state shows.
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0 }) });
+  h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, false);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'block');
+});
+
+test('both empty states stay within the 440-pixel layout, however long the places', async (t) => {
+  const lang = 'C:\\Users\\' + 'Ä'.repeat(40) + '\\AppData\\Roaming\\Claude\\claude-code\\…\\claude.exe';
+  const seite = await oeffnen(browser, t, { fenster: true });
+  await naechsteSekunde(seite, {
+    zustand: zustand({
+      claudeGefunden: false, angemeldet: -1, claudeSuchorte: ['PATH', lang],
+      transkriptDateien: 0, transkriptOrdner: ['C:\\Users\\' + 'Ä'.repeat(40) + '\\.claude\\projects'],
+    }),
+  });
+  const mass = await seite.evaluate(() => {
+    const kante = (el) => el.getBoundingClientRect().right;
+    const karten = [...document.querySelectorAll('.karte')];
+    return {
+      breite: document.documentElement.scrollWidth,
+      ueberstand: [...document.querySelectorAll('.hinweis, .orte li, .hinweis code')].filter((e) =>
+        kante(e) > kante(karten.find((k) => k.contains(e))) - 15).length,
+      hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
+    };
+  });
+  assert.equal(mass.breite, 440);
+  assert.equal(mass.ueberstand, 0, 'nothing reaches into the card\'s padding');
+  // The window follows the taller content, as it does for the login box.
+  assert.deepEqual((await fake(seite)).groessen.at(-1), [440, mass.hoehe]);
+});
