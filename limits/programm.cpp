@@ -48,16 +48,16 @@ std::string ersterKandidat(const std::vector<std::string>& kandidaten) {
     return {};
 }
 
-std::string musterText(const fs::path& basis, const std::vector<std::string_view>& teile) {
-    if (!basis.is_absolute()) return {};
-    fs::path pfad = basis;
+std::string musterText(std::string_view basis, const std::vector<std::string_view>& teile) {
+    std::string text(basis);
     bool stern = false;
     for (const std::string_view teil : teile) {
         if (teil == "*" && stern) continue;
         stern = teil == "*";
-        pfad /= stern ? pfadAus("…") : pfadAus(teil);
+        text += static_cast<char>(fs::path::preferred_separator);
+        text += stern ? std::string_view("…") : teil;
     }
-    return pfadText(pfad);
+    return text;
 }
 
 std::string ClaudeProgramm() {

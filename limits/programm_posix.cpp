@@ -26,9 +26,8 @@ std::vector<std::string> claudeKandidaten() {
 
 std::vector<std::string> claudeSuchorte() {
     std::vector<std::string> orte{"PATH"};
-    const auto heim = heimOrdner();
-    for (const auto& teile : muster)
-        if (auto text = musterText(heim, teile); !text.empty()) orte.push_back(std::move(text));
+    if (heimOrdner().is_absolute())
+        for (const auto& teile : muster) orte.push_back(musterText("~", teile));
     return orte;
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 struct Muster {
     std::filesystem::path basis;  // relative when its variable is unset: left out
+    std::string_view name;        // the base as the user would write it
     std::vector<std::string_view> teile;
 };
 
@@ -24,12 +25,12 @@ std::vector<Muster> muster() {
     const auto roaming = pfadAus(umgebungsWert("APPDATA").value_or(""));
     const auto lokal = pfadAus(umgebungsWert("LOCALAPPDATA").value_or(""));
     return {
-        {heim, {".local", "bin", "claude.exe"}},
-        {heim, {".claude", "local", "claude.exe"}},
-        {roaming, {"npm", "claude.cmd"}},
-        {roaming, {"Claude", "claude-code", "*", "claude.exe"}},
-        {roaming, {"Claude", "claude-code", "*", "*", "claude.exe"}},
-        {lokal, {"AnthropicClaude", "*", "claude.exe"}},
+        {heim, "%USERPROFILE%", {".local", "bin", "claude.exe"}},
+        {heim, "%USERPROFILE%", {".claude", "local", "claude.exe"}},
+        {roaming, "%APPDATA%", {"npm", "claude.cmd"}},
+        {roaming, "%APPDATA%", {"Claude", "claude-code", "*", "claude.exe"}},
+        {roaming, "%APPDATA%", {"Claude", "claude-code", "*", "*", "claude.exe"}},
+        {lokal, "%LOCALAPPDATA%", {"AnthropicClaude", "*", "claude.exe"}},
     };
 }
 
@@ -38,7 +39,7 @@ std::vector<Muster> muster() {
 std::vector<std::string> claudeKandidaten() {
     std::vector<std::string> kandidaten;
     if (auto gefunden = sucheImSuchpfad("claude")) kandidaten.push_back(std::move(*gefunden));
-    for (const auto& [basis, teile] : muster())
+    for (const auto& [basis, name, teile] : muster())
         for (auto& treffer : musterTreffer(basis, teile)) kandidaten.push_back(std::move(treffer));
     return kandidaten;
 }
@@ -46,10 +47,12 @@ std::vector<std::string> claudeKandidaten() {
 std::vector<std::string> claudeSuchorte() {
     std::vector<std::string> orte{"PATH"};
     // The desktop app's one and two folder levels read the same: named once.
-    for (const auto& [basis, teile] : muster())
-        if (auto text = musterText(basis, teile);
-            !text.empty() && std::find(orte.begin(), orte.end(), text) == orte.end())
+    for (const auto& [basis, name, teile] : muster()) {
+        if (!basis.is_absolute()) continue;
+        auto text = musterText(name, teile);
+        if (std::find(orte.begin(), orte.end(), text) == orte.end())
             orte.push_back(std::move(text));
+    }
     return orte;
 }
 

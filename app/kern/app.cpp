@@ -1,7 +1,7 @@
 #include "app/kern/app.hpp"
 
 #include "app/autostart/autostart.hpp"
-#include "base/pfad.hpp"
+#include "base/heim.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
@@ -24,7 +24,8 @@ quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits
     if (!z.ClaudeGefunden) z.ClaudeSuchorte = claudeSuchorte();
     z.Autostart = AutostartAktiv();
     z.System = systemName();
-    for (const auto& ordner : verbrauch.Ordner()) z.TranskriptOrdner.push_back(pfadText(ordner));
+    for (const auto& ordner : verbrauch.Ordner())
+        z.TranskriptOrdner.push_back(heimPfadText(ordner));
     z.TranskriptDateien = dateien;
     return z;
 }

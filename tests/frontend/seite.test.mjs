@@ -548,7 +548,7 @@ const hinweise = (seite) => seite.evaluate(() => {
 
 test('with no transcripts found the day card names the folders it read, as text', async (t) => {
   const seite = await oeffnen(browser, t);
-  const ordner = ['/home/jürgen/.claude/projects', '/home/<b>x</b>/.config/claude/projects'];
+  const ordner = ['~/.claude/projects', '/home/<b>x</b>/.config/claude/projects'];
   const faelle = [
     [-1, { saeulen: true, tageLeer: false }],  // before the first scan: nothing said yet
     [0, { saeulen: false, tageLeer: true }],
@@ -561,19 +561,19 @@ test('with no transcripts found the day card names the folders it read, as text'
   }
   await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien: 0, transkriptOrdner: ordner }) });
   const h = await hinweise(seite);
-  assert.deepEqual(h.transkriptOrdner, ordner.map((o) => ['LI', o, 0]));
-  assert.match(h.tageText, /Keine aktuellen Transkripte von Claude Code gefunden\. Quendrel sucht in:/);
+  assert.deepEqual(h.transkriptOrdner, ordner.map((o) => ['SPAN', o, 0]));
+  assert.match(h.tageText, /Keine aktuellen Transkripte gefunden in:/);
   assert.deepEqual((await ablesen(seite)).heute, '123 Tsd');  // the figures above stay as they are
 });
 
 test('without the claude tool the card says where it looked and how to install it', async (t) => {
   const seite = await oeffnen(browser, t);
-  const orte = ['PATH', '/home/jürgen/.local/bin/claude', '/home/jürgen/.claude/local/claude'];
+  const orte = ['PATH', '~/.local/bin/claude', '~/.claude/local/claude'];
   await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte: orte }) });
   let h = await hinweise(seite);
   assert.equal(h.claudeHilfe, true);
-  assert.deepEqual(h.claudeOrte, [['LI', 'im Suchpfad (PATH)', 0], ['LI', orte[1], 0], ['LI', orte[2], 0]]);
-  assert.match(h.text, /Quendrel hat das Programm claude hier gesucht:/);
+  assert.deepEqual(h.claudeOrte, [['SPAN', 'im Suchpfad (PATH)', 0], ['SPAN', orte[1], 0], ['SPAN', orte[2], 0]]);
+  assert.match(h.text, new RegExp(`Gesucht: im Suchpfad \\(PATH\\)${orte[1]}${orte[2]}`));
   assert.match(h.text, /npm install -g @anthropic-ai\/claude-code/);
   assert.equal((await ablesen(seite)).anmeldeBox, 'none');
 
@@ -585,26 +585,36 @@ test('without the claude tool the card says where it looked and how to install i
 });
 
 test('both empty states stay within the 440-pixel layout, however long the places', async (t) => {
-  const lang = 'C:\\Users\\' + 'Ä'.repeat(40) + '\\AppData\\Roaming\\Claude\\claude-code\\…\\claude.exe';
   const seite = await oeffnen(browser, t, { fenster: true });
-  await naechsteSekunde(seite, {
-    zustand: zustand({
-      claudeGefunden: false, angemeldet: -1, claudeSuchorte: ['PATH', lang],
-      transkriptDateien: 0, transkriptOrdner: ['C:\\Users\\' + 'Ä'.repeat(40) + '\\.claude\\projects'],
-    }),
-  });
-  const mass = await seite.evaluate(() => {
-    const kante = (el) => el.getBoundingClientRect().right;
-    const karten = [...document.querySelectorAll('.karte')];
-    return {
-      breite: document.documentElement.scrollWidth,
-      ueberstand: [...document.querySelectorAll('.hinweis, .orte li, .hinweis code')].filter((e) =>
-        kante(e) > kante(karten.find((k) => k.contains(e))) - 15).length,
-      hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
-    };
-  });
+  const messen = async (claudeSuchorte, transkriptOrdner) => {
+    await naechsteSekunde(seite, {
+      zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte, transkriptDateien: 0, transkriptOrdner }),
+    });
+    return seite.evaluate(() => {
+      const kante = (el) => el.getBoundingClientRect().right;
+      const karten = [...document.querySelectorAll('.karte')];
+      return {
+        breite: document.documentElement.scrollWidth,
+        ueberstand: [...document.querySelectorAll('.hinweis, .orte > *, .hinweis code')].filter((e) =>
+          kante(e) > kante(karten.find((k) => k.contains(e))) - 15).length,
+        hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
+      };
+    });
+  };
+
+  // A name without a place to break.
+  const lang = 'C:\\Users\\' + 'Ä'.repeat(60);
+  let mass = await messen(['PATH', lang + '\\AppData\\Roaming\\npm\\claude.cmd'], [lang + '\\.claude\\projects']);
   assert.equal(mass.breite, 440);
   assert.equal(mass.ueberstand, 0, 'nothing reaches into the card\'s padding');
-  // The window follows the taller content, as it does for the login box.
+
+  // All six places Windows searches, as the program names them: the window follows the taller content, as it does for the
+  // login box, and stays within a screen of 768 pixels with its task bar.
+  mass = await messen(['PATH', '%USERPROFILE%\\.local\\bin\\claude.exe',
+    '%USERPROFILE%\\.claude\\local\\claude.exe', '%APPDATA%\\npm\\claude.cmd',
+    '%APPDATA%\\Claude\\claude-code\\…\\claude.exe', '%LOCALAPPDATA%\\AnthropicClaude\\…\\claude.exe'],
+  ['%USERPROFILE%\\.claude\\projects', '%USERPROFILE%\\.config\\claude\\projects']);
+  assert.equal(mass.ueberstand, 0);
   assert.deepEqual((await fake(seite)).groessen.at(-1), [440, mass.hoehe]);
+  assert.ok(mass.hoehe <= 720, `content height ${mass.hoehe}`);
 });

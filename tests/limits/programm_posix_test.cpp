@@ -62,7 +62,7 @@ TEST_F(Suche, HomeFolderCandidatesInOrder) {
 // What the page names when the tool is not found: the places searched, in the search's order.
 TEST_F(Suche, SearchedPlacesAreNamedInOrder) {
     EXPECT_EQ(claudeSuchorte(),
-              (std::vector<std::string>{"PATH", lokal.string(), eigenes.string()}));
+              (std::vector<std::string>{"PATH", "~/.local/bin/claude", "~/.claude/local/claude"}));
     test::Variable relativ("HOME", "heim");
     EXPECT_EQ(claudeSuchorte(), std::vector<std::string>{"PATH"});
 }

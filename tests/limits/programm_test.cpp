@@ -53,16 +53,13 @@ TEST(MusterTreffer, ARelativeBaseGivesNothing) {
         EXPECT_EQ(musterTreffer(pfadAus(f.basis), f.teile), std::vector<std::string>{}) << f.basis;
 }
 
-TEST(MusterText, StarRunsBecomeOneEllipsisAndRelativeBasesNothing) {
-    test::TempOrdner platz;
-    const fs::path basis = platz / pfadAus("J\xC3\xBCrgen");
-    const fs::path irgendwo = pfadAus("\xE2\x80\xA6");
-    EXPECT_EQ(musterText(basis, {"a", "claude"}), pfadText(basis / "a" / "claude"));
-    EXPECT_EQ(musterText(basis, {"a", "*", "claude"}), pfadText(basis / "a" / irgendwo / "claude"));
-    EXPECT_EQ(musterText(basis, {"*", "*", "b", "*", "claude"}),
-              pfadText(basis / irgendwo / "b" / irgendwo / "claude"));
-    EXPECT_EQ(musterText(pfadAus("heim"), {"a", "claude"}), "");
-    EXPECT_EQ(musterText({}, {"a", "claude"}), "");
+TEST(MusterText, StarRunsBecomeOneEllipsis) {
+    const std::string t(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(musterText("~", {"a", "claude"}), "~" + t + "a" + t + "claude");
+    EXPECT_EQ(musterText("%APPDATA%", {"a", "*", "claude"}),
+              "%APPDATA%" + t + "a" + t + "\xE2\x80\xA6" + t + "claude");
+    EXPECT_EQ(musterText("~", {"*", "*", "b", "*", "claude"}),
+              "~" + t + "\xE2\x80\xA6" + t + "b" + t + "\xE2\x80\xA6" + t + "claude");
 }
 
 TEST(ErsterKandidat, FirstThatExistsAndIsNoFolder) {

@@ -107,14 +107,12 @@ TEST_F(ProgrammWindows, CandidatesInTheirOrderWithVersionFoldersNewestFirst) {
 // What the page names when the tool is not found: the places searched, in the search's order,
 // the desktop app's two folder depths as one.
 TEST_F(ProgrammWindows, SearchedPlacesAreNamedInOrder) {
-    const auto text = [](const fs::path& p) { return pfadText(p); };
-    EXPECT_EQ(
-        claudeSuchorte(),
-        (std::vector<std::string>{
-            "PATH", text(heim / ".local" / "bin" / "claude.exe"),
-            text(heim / ".claude" / "local" / "claude.exe"), text(roaming / "npm" / "claude.cmd"),
-            text(roaming / "Claude" / "claude-code" / pfadAus("…") / "claude.exe"),
-            text(lokal / "AnthropicClaude" / pfadAus("…") / "claude.exe")}));
+    EXPECT_EQ(claudeSuchorte(),
+              (std::vector<std::string>{
+                  "PATH", "%USERPROFILE%\\.local\\bin\\claude.exe",
+                  "%USERPROFILE%\\.claude\\local\\claude.exe", "%APPDATA%\\npm\\claude.cmd",
+                  "%APPDATA%\\Claude\\claude-code\\\xE2\x80\xA6\\claude.exe",
+                  "%LOCALAPPDATA%\\AnthropicClaude\\\xE2\x80\xA6\\claude.exe"}));
     test::Variable keinAppdata("APPDATA", std::nullopt);
     EXPECT_EQ(claudeSuchorte().size(), 4u);
 }

@@ -11,8 +11,8 @@
 
 #include "app/autostart/autostart.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "base/heim.hpp"
 #include "base/json_text.hpp"
-#include "base/pfad.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
@@ -89,7 +89,7 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
               R"("firmware":"","claudeGefunden":false,"angemeldet":-1,"abo":"",)"
               R"("anmeldungLaeuft":false,"autostart":false,"version":"1.1.0","system":")" +
                   std::string(systemName()) + R"(","transkriptOrdner":[)" +
-                  json(pfadText(heim / ".claude" / "projects")) +
+                  json(heimPfadText(heim / ".claude" / "projects")) +
                   R"(],"transkriptDateien":-1,"claudeSuchorte":[)" + orte + "]}");
 }
 
@@ -104,13 +104,15 @@ TEST_F(AppTest, TheStateNamesWhereItLooked) {
     app.runde();
     quendrel::Zustand z = app.Zustand();
     EXPECT_EQ(z.TranskriptDateien, 0);
-    EXPECT_EQ(z.TranskriptOrdner, std::vector{pfadText(heim / ".claude" / "projects")});
-    ASSERT_FALSE(z.ClaudeSuchorte.empty());
-    EXPECT_EQ(z.ClaudeSuchorte.front(), "PATH");
-    for (std::size_t i = 1; i < z.ClaudeSuchorte.size(); ++i)
-        EXPECT_TRUE(z.ClaudeSuchorte[i].starts_with(pfadText(heim)) ||
-                    z.ClaudeSuchorte[i].find("AppData") != std::string::npos)
-            << z.ClaudeSuchorte[i];
+    // Below the home folder, written as the platform writes it (~, %USERPROFILE%).
+    const std::string heimName = systemName() == "windows" ? "%USERPROFILE%" : "~";
+    const char trenner = static_cast<char>(fs::path::preferred_separator);
+    EXPECT_EQ(z.TranskriptOrdner,
+              std::vector{heimName + trenner + ".claude" + trenner + "projects"});
+    EXPECT_EQ(z.ClaudeSuchorte, claudeSuchorte());
+    ASSERT_GE(z.ClaudeSuchorte.size(), 3u);
+    EXPECT_EQ(z.ClaudeSuchorte[0], "PATH");
+    EXPECT_EQ(z.ClaudeSuchorte[1].substr(0, heimName.size()), heimName);
 
     schreibe(antwortZeile("a", 7));
     app.runde();
