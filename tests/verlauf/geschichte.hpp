@@ -14,7 +14,23 @@
 #include "tests/ledger/referenz.hpp"
 #include "tests/ledger/transkript.hpp"
 
+namespace quendrel {
+
+inline void PrintTo(const TagesZeile& z, std::ostream* aus) {
+    *aus << z.Tag << " " << z.Modell << " " << z.Projekt << " " << z.Ein << "/" << z.Aus << "/"
+         << z.Cs << "/" << z.Cl << " x" << z.Antworten;
+}
+
+}  // namespace quendrel
+
 namespace quendrel::test {
+
+// The first local midnight of the days a ledger scanning at `t` holds whole.
+inline Zeitpunkt ersterVollerTag(Zeitpunkt t) {
+    const Zeitpunkt grenze = t - std::chrono::hours{24 * 8};
+    const Zeitpunkt m = lokaleMitternacht(grenze);
+    return m < grenze ? plusKalendertage(m, 1) : m;
+}
 
 struct geschichtsDatei {
     fs::path pfad;
