@@ -12,6 +12,7 @@
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "verlauf/verlauf.hpp"
 
 int main(int argc, char** argv) {
     using namespace quendrel;
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     Limits& limits = NeueLimits();
     auto* display = new Display(echterSeriellZugang());
     auto* app = new App(*verbrauch, limits, *display);
+    auto* verlauf = new Verlauf();
+    app->setzeVerlauf(*verlauf);
     auto* bruecke = new AppBruecke(*app);
     auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
     app->setzeNachRunde(

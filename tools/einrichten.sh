@@ -17,7 +17,7 @@ zum_testen=(
   clang libclang-rt-14-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 at-spi2-core chromium nodejs
-  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 icoutils nsis
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 tcl icoutils nsis
 )
 
 zum_verpacken=(dpkg-dev file)

@@ -4,6 +4,8 @@
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "verlauf/auszug.hpp"
+#include "verlauf/verlauf.hpp"
 
 namespace quendrel {
 
@@ -50,7 +52,16 @@ void App::schleife(std::stop_token halt) {
 }
 
 void App::runde() {
-    verbrauch.Aktualisieren();
+    // The first scan looks back as far as the store still misses days.
+    if (verlauf_ && ersterScan_) {
+        const Zeitpunkt t = jetzt();
+        verbrauch.Aktualisieren(t, verlauf_->Rueckblick(t));
+    } else {
+        verbrauch.Aktualisieren();
+    }
+    ersterScan_ = false;
+    // Only a signal: the store writes on its own worker.
+    if (verlauf_) verlauf_->Abgleichen(verbrauch);
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
     {
@@ -86,6 +97,11 @@ void App::Anmelden() {
 
 void App::FensterAusblenden() {
     if (FensterSteuerung* fenster = ctx.load()) fenster->Ausblenden();
+}
+
+std::string App::Verlauf(int tage) {
+    if (!verlauf_) return alsJson(verlaufAuszug({}, {}, tage, jetzt()));
+    return alsJson(verlaufAuszug(*verlauf_, tage, jetzt()));
 }
 
 void App::zweiterStart() {

@@ -1,5 +1,5 @@
 // The application object: holds the three services, runs the once-a-second update loop,
-// keeps the latest summary and offers the page its four operations.
+// keeps the latest summary and offers the page its operations.
 #pragma once
 
 #include <atomic>
@@ -17,6 +17,7 @@
 namespace quendrel {
 
 class Verbrauch;
+class Verlauf;
 class Limits;
 class Display;
 struct DisplayStatus;
@@ -39,6 +40,9 @@ public:
     bool SetzeAutostart(bool an);
     void Anmelden();
     void FensterAusblenden();
+    // The Verlauf view's data for the last `tage` days (1 to 3660) as JSON (verlauf/auszug.hpp);
+    // without a store, every day empty.
+    std::string Verlauf(int tage);
 
     // A later launch of the program: bring the window back.
     void zweiterStart();
@@ -58,6 +62,9 @@ public:
     using NachRunde = std::function<void(const std::optional<LimitWerte>&)>;
     void setzeNachRunde(NachRunde nachRunde) { nachRunde_ = std::move(nachRunde); }
 
+    // The history store the loop keeps up to date; set before start-up.
+    void setzeVerlauf(quendrel::Verlauf& verlauf) { verlauf_ = &verlauf; }
+
 private:
     void schleife(std::stop_token halt);
 
@@ -70,6 +77,8 @@ private:
 
     std::chrono::milliseconds pause_{1000};
     NachRunde nachRunde_;
+    quendrel::Verlauf* verlauf_ = nullptr;
+    bool ersterScan_ = true;
     std::jthread schleifenFaden_;
 };
 

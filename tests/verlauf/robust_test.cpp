@@ -24,14 +24,16 @@ struct Robust : ::testing::Test {
     fs::path datei = ordner / "daten" / "verlauf.sqlite";
 
     VerlaufEinstellungen einstellungen() const {
-        return {.Datei = datei, .Arbeiter = false, .Wiederholung = milliseconds{0}};
+        return {.Datei = datei, .Arbeiter = false, .Abgleichtakt = {}, .Wiederholung = {}};
     }
     LaufErgebnis schreiber(const std::string& runden, const std::string& name,
                            milliseconds frist = seconds{120}) {
-        return fuehreAus({.programm = QUENDREL_VERLAUF_SCHREIBER,
-                          .argumente = {pfadText(datei), pfadText(transkripte), runden, name},
-                          .umgebung = eigeneUmgebung(),
-                          .frist = frist});
+        Lauf lauf;
+        lauf.programm = QUENDREL_VERLAUF_SCHREIBER;
+        lauf.argumente = {pfadText(datei), pfadText(transkripte), runden, name};
+        lauf.umgebung = eigeneUmgebung();
+        lauf.frist = frist;
+        return fuehreAus(lauf);
     }
     std::vector<TagesZeile> alleTage() {
         Verbrauch v({transkripte});

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     Verbrauch verbrauch({pfadAus(argv[2])});
     const long runden = std::stol(argv[3]);
     for (long i = 0; runden == 0 || i < runden; ++i) {
-        Verlauf verlauf({.Datei = datei, .Arbeiter = false, .Wiederholung = {}});
+        Verlauf verlauf(
+            {.Datei = datei, .Arbeiter = false, .Abgleichtakt = {}, .Wiederholung = {}});
         const Zeitpunkt t = jetzt();
         verbrauch.Aktualisieren(t, i == 0 ? verlauf.Rueckblick(t) : t);
         verlauf.Abgleichen(verbrauch);

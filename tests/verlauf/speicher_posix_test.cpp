@@ -43,7 +43,7 @@ struct Platte : ::testing::Test {
     fs::path transkripte = ordner / "projects";
 
     static VerlaufEinstellungen einstellungen(const fs::path& datei) {
-        return {.Datei = datei, .Arbeiter = false, .Wiederholung = milliseconds{0}};
+        return {.Datei = datei, .Arbeiter = false, .Abgleichtakt = {}, .Wiederholung = {}};
     }
 };
 

@@ -22,7 +22,7 @@ struct Aufbau : ::testing::Test {
     fs::path datei = ordner / "daten" / "verlauf.sqlite";
 
     VerlaufEinstellungen einstellungen() const {
-        return {.Datei = datei, .Arbeiter = false, .Wiederholung = milliseconds{0}};
+        return {.Datei = datei, .Arbeiter = false, .Abgleichtakt = {}, .Wiederholung = {}};
     }
     // One start of the program: a new ledger and store, the first scan as far back as the
     // store asks, and the days written.
