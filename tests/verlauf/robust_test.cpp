@@ -17,8 +17,9 @@ namespace {
 
 using namespace std::chrono;
 
+// No time zone of the test's own: the writers it starts reckon days in the system's zone, and
+// so must the oracle.
 struct Robust : ::testing::Test {
-    Zeitzone zone{"Europe/Berlin"};
     TempOrdner ordner;
     fs::path transkripte = ordner / "projects";
     fs::path datei = ordner / "daten" / "verlauf.sqlite";
