@@ -53,6 +53,7 @@ void App::runde() {
     verbrauch.Aktualisieren();
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
+    const std::int64_t heute = neu.Heute;
     {
         std::lock_guard lock(mu);
         letzte = neu;
@@ -62,7 +63,7 @@ void App::runde() {
         display.Senden(std::move(neu));
     else
         display.Verbinden();
-    if (nachRunde_) nachRunde_(werte);
+    if (nachRunde_) nachRunde_(werte, heute);
 }
 
 quendrel::Zustand App::Zustand() {

@@ -6,6 +6,7 @@ add_library(quendrel_tray STATIC
   ${quendrel_tray_quelle}/einstellungen.cpp
   ${quendrel_tray_quelle}/tray.cpp
   ${quendrel_tray_quelle}/tray_dienst.cpp
+  ${quendrel_tray_quelle}/tray_symbol.cpp
   ${quendrel_tray_quelle}/warnungen.cpp
 )
 target_link_libraries(quendrel_tray PUBLIC quendrel_app)

@@ -140,7 +140,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Tray> neuesTray(TrayAktionen aktionen, bool warnungenAn, std::string symbolOrdner) {
+std::unique_ptr<Tray> neuesTray(TrayAktionen aktionen, bool warnungenAn, UiFaden,
+                                std::string symbolOrdner) {
     return std::make_unique<AyatanaTray>(std::move(aktionen), warnungenAn, std::move(symbolOrdner));
 }
 

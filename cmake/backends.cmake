@@ -187,8 +187,9 @@ endif()
 # --- tray and limit warnings ------------------------------------------------------------
 if(TARGET quendrel_tray)
   if(WIN32)
-    # Windows has no tray icon and no limit notifications yet: both backends show nothing.
+    # The notification area's icon, drawn at run time, and its balloons for the warnings.
     target_sources(quendrel_tray PRIVATE app/tray_win.cpp app/benachrichtigung_win.cpp)
+    target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
   else()
     # A StatusNotifierItem through ayatana (which falls back where no tray host runs), and
     # notifications through GIO.
