@@ -1,13 +1,13 @@
 // The program: builds the long-lived objects, reads its switches and hands control to the
 // window shell until the process ends.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#include "app/autostart/autostart.hpp"
 #include "app/fenster/fenster.hpp"
 #include "app/fenster/seite.hpp"
-#include "app/autostart/autostart.hpp"
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
 #include "app/schalter.hpp"
@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
         aktionen.AutostartAn = [] { return AutostartAktiv(); };
         aktionen.AutostartSetzen = [app](bool an) { app->SetzeAutostart(an); };
         aktionen.Beenden = [app] { app->beenden(); };
-        starteTray(*tray, std::move(aktionen),
-                   [&fenster](std::function<void()> arbeit) { fenster.AufUiFaden(std::move(arbeit)); });
+        starteTray(*tray, std::move(aktionen), [&fenster](std::function<void()> arbeit) {
+            fenster.AufUiFaden(std::move(arbeit));
+        });
     };
     einstellungen.zweiterStart = [app] { app->zweiterStart(); };
     einstellungen.beimSitzungsende = [&limits] { limits.beenden(); };

@@ -50,8 +50,8 @@ std::string kuerzeAufUtf16(std::string text, std::size_t grenze) {
     constexpr std::string_view ellipse = "…";  // one UTF-16 code unit
     std::size_t einheiten = 0, i = 0, schnitt = 0;
     while (i < text.size()) {
-        const std::size_t laenge = std::min(laengeAb(static_cast<unsigned char>(text[i])),
-                                            text.size() - i);
+        const std::size_t laenge =
+            std::min(laengeAb(static_cast<unsigned char>(text[i])), text.size() - i);
         const std::size_t noetig = laenge == 4 ? 2 : 1;
         // Where the ellipsis would still fit after this character.
         if (einheiten + noetig + 1 <= grenze) schnitt = i + laenge;

@@ -24,7 +24,7 @@ enum class TrayStufe { Unbekannt, Gruen, Hellgruen, Gelb, Orange, Rot };
 // What the tray shows for one set of readings.
 struct TrayBild {
     TrayStufe stufe = TrayStufe::Unbekannt;
-    std::optional<long long> prozent;  // the higher limit's figure, as the page shows it
+    std::optional<long long> prozent;           // the higher limit's figure, as the page shows it
     std::string zeile = "5 Std: – · Woche: –";  // the menu's first, disabled line
     // The icon's tooltip: both limits with their resets and today's tokens, in lines.
     std::string tipp = "Quendrel\n5 Std: –\nWoche: –\nHeute: 0 Tokens";
@@ -51,7 +51,7 @@ std::string_view symbolName(TrayStufe stufe);
 // empty. Linux's menu offers no autostart and no hiding (its host has no left click).
 struct TrayAktionen {
     std::function<void()> DashboardOeffnen;
-    std::function<void()> DashboardAusblenden;  // a click on the icon while it is in front
+    std::function<void()> DashboardAusblenden;     // a click on the icon while it is in front
     std::function<void(bool an)> WarnungenSetzen;  // the check item, after the user's click
     std::function<bool()> AutostartAn;             // the page's switch, read when the menu opens
     std::function<void(bool an)> AutostartSetzen;

@@ -45,8 +45,7 @@ void TrayDienst::SetzeTray(std::unique_ptr<Tray> tray) {
     if (tray_) tray_->Zeigen(bild_);
 }
 
-void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute,
-                     Zeitpunkt jetzt) {
+void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt) {
     TrayBild bild = trayBild(werte, heute);
     std::vector<Warnung> faellig;
     {

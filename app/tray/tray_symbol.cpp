@@ -109,8 +109,8 @@ std::uint32_t alsPunkt(Farbe summe, int gedeckt) {
     const auto kanal = [gedeckt](double wert) {
         return static_cast<std::uint32_t>(std::lround(wert / gedeckt));
     };
-    const auto alpha = static_cast<std::uint32_t>(
-        (gedeckt * 255 + abtastung * abtastung / 2) / (abtastung * abtastung));
+    const auto alpha = static_cast<std::uint32_t>((gedeckt * 255 + abtastung * abtastung / 2) /
+                                                  (abtastung * abtastung));
     return alpha << 24 | kanal(summe.r) << 16 | kanal(summe.g) << 8 | kanal(summe.b);
 }
 
@@ -123,8 +123,8 @@ void male(TrayRaster& bild, Maler maler, TrayStufe stufe) {
             int gedeckt = 0;
             for (int j = 0; j < abtastung; ++j)
                 for (int i = 0; i < abtastung; ++i) {
-                    const auto f = maler(x + (i + 0.5) / abtastung, y + (j + 0.5) / abtastung, n,
-                                         stufe);
+                    const auto f =
+                        maler(x + (i + 0.5) / abtastung, y + (j + 0.5) / abtastung, n, stufe);
                     if (!f) continue;
                     summe = {summe.r + f->r, summe.g + f->g, summe.b + f->b};
                     ++gedeckt;

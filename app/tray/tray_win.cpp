@@ -205,7 +205,8 @@ void menue(WinTrayTeile& t, int x, int y) {
     HMENU m = baueMenue(t);
     if (!m) return;
     SetForegroundWindow(t.fenster);
-    const UINT ausrichtung = GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    const UINT ausrichtung =
+        GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
     const auto befehl = static_cast<UINT>(TrackPopupMenuEx(
         m, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN | ausrichtung, x, y,
         t.fenster, nullptr));
@@ -301,8 +302,8 @@ void baue(const Teile& t) {
     const HINSTANCE modul = GetModuleHandleW(nullptr);
     if (!registriereKlasse(modul)) return;
     auto* halter = new Teile(t);
-    const HWND fenster = CreateWindowExW(WS_EX_TOOLWINDOW, trayKlasse, L"Quendrel", WS_POPUP, 0,
-                                         0, 0, 0, nullptr, nullptr, modul, halter);
+    const HWND fenster = CreateWindowExW(WS_EX_TOOLWINDOW, trayKlasse, L"Quendrel", WS_POPUP, 0, 0,
+                                         0, 0, nullptr, nullptr, modul, halter);
     if (!fenster) {
         delete halter;
         return;

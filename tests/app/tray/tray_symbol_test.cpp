@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace quendrel {
 namespace {

@@ -96,16 +96,10 @@ TEST(TrayBild, KuerzenAufUtf16Einheiten) {
         std::size_t grenze;
         const char* erwartet;
     } faelle[] = {
-        {"abc", 3, "abc"},
-        {"abcd", 3, "ab…"},
-        {"abcd", 1, "…"},
-        {"abcd", 0, ""},
-        {"", 0, ""},
-        {"Grüße", 5, "Grüße"},  // two bytes, one unit each
-        {"Grüße", 4, "Grü…"},
-        {"a😀b", 4, "a😀b"},  // the emoji takes two units
-        {"a😀bc", 4, "a😀…"},
-        {"a😀bc", 3, "a…"},  // and is never split
+        {"abc", 3, "abc"},    {"abcd", 3, "ab…"},    {"abcd", 1, "…"}, {"abcd", 0, ""},
+        {"", 0, ""},          {"Grüße", 5, "Grüße"},  // two bytes, one unit each
+        {"Grüße", 4, "Grü…"}, {"a😀b", 4, "a😀b"},      // the emoji takes two units
+        {"a😀bc", 4, "a😀…"},   {"a😀bc", 3, "a…"},      // and is never split
         {"a😀bc", 5, "a😀bc"},
     };
     for (const auto& f : faelle) {
