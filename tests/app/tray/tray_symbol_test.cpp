@@ -96,11 +96,15 @@ TEST(TrayRaster, FigurPasstMittigInJedeGroesse) {
             EXPECT_LE(std::abs(f.links - f.rechts), 1);
             EXPECT_LE(std::abs(f.oben - f.unten), 1);
             // Large enough to read: at least half the height from 16 pixels on.
-            if (n >= 16) EXPECT_GE(n - f.oben - f.unten, n / 2);
+            if (n >= 16) {
+                EXPECT_GE(n - f.oben - f.unten, n / 2);
+            }
             // The corners stay clear (below 16 pixels they are only softer), the middle is
             // covered.
-            if (n >= 16) EXPECT_EQ(r.punkt(0, 0) >> 24, 0u);
-            if (n >= 16) EXPECT_EQ(r.punkt(n - 1, n - 1) >> 24, 0u);
+            if (n >= 16) {
+                EXPECT_EQ(r.punkt(0, 0) >> 24, 0u);
+                EXPECT_EQ(r.punkt(n - 1, n - 1) >> 24, 0u);
+            }
             EXPECT_LT(r.punkt(0, 0) >> 24, 0xffu);
             EXPECT_EQ(r.punkt(n / 2, 0) >> 24, 0xffu);
         }
@@ -133,7 +137,9 @@ TEST(TrayRaster, LesbarAufHellerUndDunklerTaskleiste) {
     for (const TrayStufe s : {TrayStufe::Gruen, TrayStufe::Hellgruen, TrayStufe::Gelb,
                               TrayStufe::Orange, TrayStufe::Rot, TrayStufe::Unbekannt}) {
         SCOPED_TRACE(static_cast<int>(s));
-        if (s != TrayStufe::Unbekannt) EXPECT_GE(kontrast(ziffernFarbe(s), stufenFarbe(s)), 4.5);
+        if (s != TrayStufe::Unbekannt) {
+            EXPECT_GE(kontrast(ziffernFarbe(s), stufenFarbe(s)), 4.5);
+        }
         for (const std::uint32_t leiste : {hellLeiste, dunkelLeiste})
             EXPECT_GE(std::max(kontrast(stufenFarbe(s), leiste), kontrast(randFarbe(s), leiste)),
                       3.0);
