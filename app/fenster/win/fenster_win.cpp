@@ -99,9 +99,9 @@ std::optional<RECT> arbeitsRechteck(HWND fenster) {
 void setzeRahmen(HWND fenster) {
     HIGHCONTRASTW kontrast{};
     kontrast.cbSize = sizeof kontrast;
-    const BOOL dunkel = !(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof kontrast, &kontrast,
-                                                0) &&
-                          (kontrast.dwFlags & HCF_HIGHCONTRASTON));
+    const BOOL dunkel =
+        !(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof kontrast, &kontrast, 0) &&
+          (kontrast.dwFlags & HCF_HIGHCONTRASTON));
     // The attribute is 20 since Windows 10 20H1 and was 19 before; older systems refuse both.
     if (FAILED(DwmSetWindowAttribute(fenster, 20, &dunkel, sizeof dunkel)))
         DwmSetWindowAttribute(fenster, 19, &dunkel, sizeof dunkel);
