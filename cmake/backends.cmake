@@ -205,7 +205,7 @@ if(TARGET quendrel_tray)
       if(CMAKE_CROSSCOMPILING)
         add_test(NAME tray_win
           COMMAND ${PROJECT_SOURCE_DIR}/tests/app/fenster/mit_xvfb.sh
-                  ${PROJECT_SOURCE_DIR}/tools/windows/wine.sh
+                  ${PROJECT_SOURCE_DIR}/tests/app/tray/mit_eigenem_wine.sh
                   $<TARGET_FILE:quendrel_tray_win_tests>)
         set_tests_properties(tray_win PROPERTIES LABELS xvfb TIMEOUT 300)
       endif()

@@ -150,8 +150,15 @@ private:
     std::vector<Ruf> rufe_;
 };
 
+// This process's icon window; another program of the same Wine server may have one too.
 HWND trayFenster() {
-    return FindWindowW(trayKlasse, nullptr);
+    for (HWND w = FindWindowW(trayKlasse, nullptr); w;
+         w = FindWindowExW(nullptr, w, trayKlasse, nullptr)) {
+        DWORD prozess = 0;
+        GetWindowThreadProcessId(w, &prozess);
+        if (prozess == GetCurrentProcessId()) return w;
+    }
+    return nullptr;
 }
 
 // Whether the shell holds the icon: it takes a change only of an icon that it has.
@@ -188,6 +195,7 @@ protected:
 
 TEST_F(TrayWin, HinzugefuegtGeaendertInDpiGezeichnetUndEntfernt) {
     auto tray = neu();
+    ASSERT_NE(fenster_, nullptr);
     const auto erste = shell_.rufe();
     ASSERT_EQ(erste.front().befehl, static_cast<DWORD>(NIM_ADD));
     ASSERT_TRUE(erste.front().ok);
@@ -218,6 +226,7 @@ TEST_F(TrayWin, HinzugefuegtGeaendertInDpiGezeichnetUndEntfernt) {
 
 TEST_F(TrayWin, NachTaskbarCreatedWiederDa) {
     auto tray = neu();
+    ASSERT_NE(fenster_, nullptr);
     tray->Zeigen(bild(62, TrayStufe::Gelb));
     ASSERT_TRUE(warteBis([&] { return shell_.letzter(NIM_MODIFY, NIF_ICON); }));
     // The shell forgets the icon, as a restarted Explorer does, and says it is back.
@@ -238,6 +247,7 @@ TEST_F(TrayWin, NachTaskbarCreatedWiederDa) {
 
 TEST_F(TrayWin, EntferntNachDemEndeDerSchleife) {
     auto tray = neu();
+    ASSERT_NE(fenster_, nullptr);
     // The shell's loop has ended (quit, "--beenden") and main releases the tray.
     ui_.SchleifeBeenden();
     tray.reset();
@@ -247,6 +257,7 @@ TEST_F(TrayWin, EntferntNachDemEndeDerSchleife) {
 
 TEST_F(TrayWin, SitzungsendeEntferntDasSymbol) {
     auto tray = neu();
+    ASSERT_NE(fenster_, nullptr);
     SendMessageW(fenster_, WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(shell_.letzter(NIM_DELETE));
     EXPECT_FALSE(imShell(fenster_));
@@ -262,6 +273,7 @@ TEST_F(TrayWin, BallonUndKlicks) {
     TrayAktionen aktionen;
     aktionen.DashboardOeffnen = [&] { ++geoeffnet; };
     auto tray = neu(aktionen);
+    ASSERT_NE(fenster_, nullptr);
     ASSERT_TRUE(zeigeBallon("5-Stunden-Limit bei 80 %", "82 % verbraucht · Reset in 1 Std 12 Min"));
     ASSERT_TRUE(warteBis([&] { return shell_.letzter(NIM_MODIFY, NIF_INFO); }));
     const Ruf r = shell_.rufe().back();
