@@ -64,6 +64,7 @@ void App::runde() {
     if (verlauf_) verlauf_->Abgleichen(verbrauch);
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
+    const std::int64_t heute = neu.Heute;
     {
         std::lock_guard lock(mu);
         letzte = neu;
@@ -73,7 +74,7 @@ void App::runde() {
         display.Senden(std::move(neu));
     else
         display.Verbinden();
-    if (nachRunde_) nachRunde_(werte);
+    if (nachRunde_) nachRunde_(werte, heute);
 }
 
 quendrel::Zustand App::Zustand() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -57,9 +58,9 @@ public:
     // The pause after each turn; tests shorten it.
     void setzePause(std::chrono::milliseconds pause) { pause_ = pause; }
 
-    // Called at the end of each turn with its limit readings (the tray and the warnings);
-    // set before start-up. Runs on the loop's thread.
-    using NachRunde = std::function<void(const std::optional<LimitWerte>&)>;
+    // Called at the end of each turn with its limit readings and today's tokens (the tray and
+    // the warnings); set before start-up. Runs on the loop's thread.
+    using NachRunde = std::function<void(const std::optional<LimitWerte>&, std::int64_t heute)>;
     void setzeNachRunde(NachRunde nachRunde) { nachRunde_ = std::move(nachRunde); }
 
     // The history store the loop keeps up to date; set before start-up.

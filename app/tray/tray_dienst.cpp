@@ -45,8 +45,8 @@ void TrayDienst::SetzeTray(std::unique_ptr<Tray> tray) {
     if (tray_) tray_->Zeigen(bild_);
 }
 
-void TrayDienst::Neu(const std::optional<LimitWerte>& werte, Zeitpunkt jetzt) {
-    TrayBild bild = trayBild(werte);
+void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt) {
+    TrayBild bild = trayBild(werte, heute);
     std::vector<Warnung> faellig;
     {
         std::lock_guard lock(mu_);
@@ -62,13 +62,11 @@ void TrayDienst::Neu(const std::optional<LimitWerte>& werte, Zeitpunkt jetzt) {
         benachrichtiger_->Zeigen(kennung(w.limit), warnTitel(w), warnText(w));
 }
 
-void starteTray(TrayDienst& dienst, std::function<void()> oeffnen, std::function<void()> beenden,
+void starteTray(TrayDienst& dienst, TrayAktionen aktionen, UiFaden aufUiFaden,
                 std::string symbolOrdner) {
-    TrayAktionen aktionen;
-    aktionen.DashboardOeffnen = std::move(oeffnen);
     aktionen.WarnungenSetzen = [&dienst](bool an) { dienst.SetzeWarnungen(an); };
-    aktionen.Beenden = std::move(beenden);
-    dienst.SetzeTray(neuesTray(std::move(aktionen), dienst.WarnungenAn(), std::move(symbolOrdner)));
+    dienst.SetzeTray(neuesTray(std::move(aktionen), dienst.WarnungenAn(), std::move(aufUiFaden),
+                               std::move(symbolOrdner)));
 }
 
 }  // namespace quendrel
