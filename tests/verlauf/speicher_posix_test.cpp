@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include "tests/hilfen/umgebung.hpp"
 #include "tests/verlauf/geschichte.hpp"
 #include "verlauf/verlauf.hpp"
 
@@ -159,6 +160,20 @@ TEST_F(Platte, AReadOnlyFolderKeepsTheProgramGoingUntilItCanWrite) {
     EXPECT_EQ(s.Tage("0000-00-00", "9999-99-99"), erwarteteTage(dateien, t, ersterVollerTag(t)));
     EXPECT_EQ(s.Rueckblick(t), nullZeit);
     EXPECT_EQ(s.Hinweis(), "");
+}
+
+TEST(VerlaufDatei, TheXdgDataFolderWhenAbsoluteElseTheHomesShare) {
+    Variable heim("HOME", "/home/anna");
+    {
+        Variable daten("XDG_DATA_HOME", "/daten");
+        EXPECT_EQ(verlaufDatei(), fs::path("/daten/quendrel/verlauf.sqlite"));
+    }
+    for (const std::optional<std::string>& wert :
+         {std::optional<std::string>{}, std::optional<std::string>{""},
+          std::optional<std::string>{"rel"}}) {
+        Variable daten("XDG_DATA_HOME", wert);
+        EXPECT_EQ(verlaufDatei(), fs::path("/home/anna/.local/share/quendrel/verlauf.sqlite"));
+    }
 }
 
 }  // namespace

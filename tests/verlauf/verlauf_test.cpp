@@ -166,5 +166,33 @@ TEST_F(Aufbau, NamesFromTranscriptsAreDataNotStatements) {
     EXPECT_EQ(tage[0].Modell, "claude-x\"'");
 }
 
+TEST_F(Aufbau, TheWorkerWritesTheFirstDaysAtOnceAndWhatIsQueuedBeforeItEnds) {
+    const auto dateien = schreibeGeschichte(transkripte, jetztFest, 10);
+    Verbrauch v({transkripte});
+    {
+        VerlaufEinstellungen e = einstellungen();
+        e.Arbeiter = true;
+        e.Abgleichtakt = hours{1};
+        Verlauf s(e);
+        v.Aktualisieren(jetztFest, s.Rueckblick(jetztFest));
+        s.Abgleichen(v);
+        s.Warten();
+        EXPECT_EQ(s.Tage("0000-00-00", "9999-99-99"), erwarteteTage(dateien, jetztFest));
+        // Readings and a changed ledger still queued when the store goes are written first.
+        s.SpeichereAblesungen({{jetztFest, "session", "", "", 50, {}, {}, {}}});
+        antwort a;
+        a.id = "msg_spaet";
+        a.zeit = stempel(jetztFest);
+        haengeAn(transkripte / "p0" / "spaet.jsonl", a.json());
+        v.Aktualisieren(jetztFest + seconds{1});
+        s.Abgleichen(v);
+    }
+    auto alle = dateien;
+    alle.push_back({transkripte / "p0" / "spaet.jsonl", jetztFest});
+    Verlauf s(einstellungen());
+    EXPECT_EQ(s.Tage("0000-00-00", "9999-99-99"), erwarteteTage(alle, jetztFest));
+    EXPECT_EQ(s.Ablesungen(nullZeit, Zeitpunkt::max()).size(), 1u);
+}
+
 }  // namespace
 }  // namespace quendrel::test
