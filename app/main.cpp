@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app.hpp"
-#include "app/app_bruecke.hpp"
-#include "app/fenster.hpp"
+#include "app/fenster/fenster.hpp"
+#include "app/fenster/seite.hpp"
+#include "app/kern/app.hpp"
+#include "app/kern/app_bruecke.hpp"
 #include "app/schalter.hpp"
-#include "app/seite.hpp"
-#include "app/tray_dienst.hpp"
+#include "app/tray/tray_dienst.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
