@@ -49,6 +49,13 @@ if(NOT WIN32)
   endif()
 endif()
 
+# --- history store ---------------------------------------------------------------------
+if(WIN32)
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_win.cpp)
+else()
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_xdg.cpp)
+endif()
+
 # --- limits ----------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_limits PRIVATE limits/prozess_win.cpp limits/programm_win.cpp)

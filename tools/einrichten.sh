@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 zum_laufen=(
   g++ make cmake ninja-build pkg-config
-  libsimdjson-dev libre2-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
+  libsimdjson-dev libre2-dev libsqlite3-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   libayatana-appindicator3-dev librsvg2-common
 )
 zum_testen=(
