@@ -101,12 +101,14 @@ void Limits::abfragenOderWerfen(std::stop_token halt) {
     // No readings keep the previous ones until `Werte` finds them too old.
     if (!neu || neu->empty()) return;
     const Zeitpunkt gelesen = einstellungen.Wanduhr();
+    GelesenMeldung melden;
     {
         std::lock_guard lock(mu);
         werte = neu;
         zeit = einstellungen.Uhr();
+        melden = gelesen_;
     }
-    if (einstellungen.Gelesen) einstellungen.Gelesen(gelesen, *neu);
+    if (melden) melden(gelesen, *neu);
 }
 
 std::optional<LimitWerte> Limits::Werte() {
@@ -154,6 +156,11 @@ AnmeldeStand Limits::Anmeldung() {
 std::string Limits::Programm() {
     std::lock_guard lock(mu);
     return programm;
+}
+
+void Limits::SetzeGelesen(GelesenMeldung gelesen) {
+    std::lock_guard lock(mu);
+    gelesen_ = std::move(gelesen);
 }
 
 void Limits::Anmelden() {

@@ -59,8 +59,6 @@ struct LimitsEinstellungen {
     std::function<Zeitpunkt()> Wanduhr = jetzt;
     // Without the worker nothing refreshes by itself; `abfragen` does one refresh.
     bool Arbeiter = true;
-    // Called on the refreshing thread, without the lock, after new readings were stored.
-    GelesenMeldung Gelesen;
 };
 
 class Limits {
@@ -85,6 +83,9 @@ public:
     std::string Programm();
     // Starts the login flow on a task of its own unless no tool is known or one runs.
     void Anmelden();
+    // Who hears of each refresh's new readings (a history); called on the refreshing thread,
+    // without the lock, after they were stored. Any thread may set it, at any time.
+    void SetzeGelesen(GelesenMeldung gelesen);
 
     // One refresh: status query, then usage query. Runs the tool, so it takes up to the two
     // time-outs; the worker calls it, and so may a caller that runs without the worker. A
@@ -114,6 +115,7 @@ private:
     std::string abo;
     bool anmeldung = false;
     bool beendet = false;
+    GelesenMeldung gelesen_;
     std::jthread anmeldeAufgabe;  // replaced under mu, only once the earlier task has ended
 
     Warteschlange<Signal> weckruf{1};

@@ -115,12 +115,11 @@ TEST_F(LimitsDienst, EveryCapInOrderAndEachRefreshReported) {
     installiere();
     antwort("status", "status_angemeldet.json");
     antwort("nutzung", "nutzung_teilgrenzen.jsonl");
-    LimitsEinstellungen e = einstellungen();
+    Limits limits(einstellungen());
     std::vector<std::pair<Zeitpunkt, std::size_t>> gemeldet;
-    e.Gelesen = [&](Zeitpunkt zeit, const limitKarte& werte) {
+    limits.SetzeGelesen([&](Zeitpunkt zeit, const limitKarte& werte) {
         gemeldet.emplace_back(zeit, werte.size());
-    };
-    Limits limits(std::move(e));
+    });
     limits.abfragen();
     ASSERT_EQ(gemeldet.size(), 1u);
     EXPECT_EQ(gemeldet[0], (std::pair{utc(2025, 3, 11, 15, 20), std::size_t{5}}));
