@@ -7,11 +7,13 @@
 #include "app/fenster/seite.hpp"
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "app/kern/grenzen_verlauf.hpp"
 #include "app/schalter.hpp"
 #include "app/tray/tray_dienst.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "verlauf/verlauf.hpp"
 
 int main(int argc, char** argv) {
     using namespace quendrel;
@@ -22,11 +24,20 @@ int main(int argc, char** argv) {
     auto* verbrauch = new Verbrauch();
     Limits& limits = NeueLimits();
     auto* display = new Display(echterSeriellZugang());
+    auto* verlauf = new Verlauf();
+    // Each refresh's readings go to the store's worker; the forecasts read them back.
+    limits.SetzeGelesen([verlauf](Zeitpunkt zeit, const limitKarte& werte) {
+        verlauf->SpeichereAblesungen(alsAblesungen(zeit, werte));
+    });
     auto* app = new App(*verbrauch, limits, *display);
+    app->setzeVerlauf([verlauf](Zeitpunkt von, Zeitpunkt bis) {
+        return alsMessreihen(verlauf->Ablesungen(von, bis));
+    });
     auto* bruecke = new AppBruecke(*app);
     auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
-    app->setzeNachRunde(
-        [tray](const std::optional<LimitWerte>& werte) { tray->Neu(werte, jetzt()); });
+    app->setzeNachRunde([tray](const std::optional<LimitWerte>& werte, const Vorschau& vorschau) {
+        tray->Neu(werte, vorschau, jetzt());
+    });
 
     FensterEinstellungen einstellungen;
     einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");

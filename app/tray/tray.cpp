@@ -48,6 +48,18 @@ TrayBild trayBild(const std::optional<LimitWerte>& werte) {
     return bild;
 }
 
+TrayBild trayBild(const std::optional<LimitWerte>& werte, const Vorschau& vorschau) {
+    TrayBild bild = trayBild(werte);
+    if (!vorschau.Bindend || *vorschau.Bindend >= vorschau.Grenzen.size()) return bild;
+    const GrenzeVorschau& bindend = vorschau.Grenzen[*vorschau.Bindend];
+    const auto p = ganzProzent(bindend.grenze.P);
+    if (!p) return bild;
+    bild.zeile += " · bindend: " + bindend.Titel + " " + std::to_string(*p) + " %";
+    const TrayStufe stufe = stufeVon(*p);
+    if (bild.stufe == TrayStufe::Unbekannt || stufe > bild.stufe) bild.stufe = stufe;
+    return bild;
+}
+
 std::string_view symbolName(TrayStufe stufe) {
     switch (stufe) {
         case TrayStufe::Gruen:

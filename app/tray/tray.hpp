@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -29,6 +30,9 @@ struct TrayBild {
 std::optional<long long> ganzProzent(double p);
 
 TrayBild trayBild(const std::optional<LimitWerte>& werte);
+// With every cap: the line ends with the cap that binds ("· bindend: Woche · Opus 97 %"), and
+// the level is that of the highest figure of any cap.
+TrayBild trayBild(const std::optional<LimitWerte>& werte, const Vorschau& vorschau);
 
 // The icon's name in the icon theme: "quendrel" for `Unbekannt`, else "quendrel-tray-<level>".
 std::string_view symbolName(TrayStufe stufe);
