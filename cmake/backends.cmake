@@ -55,6 +55,10 @@ if(WIN32)
 else()
   target_sources(quendrel_verlauf PRIVATE verlauf/ablage_xdg.cpp)
 endif()
+# A full disk and a read-only folder, made real where the tests may mount a file system.
+if(TARGET quendrel_verlauf_tests AND NOT WIN32)
+  target_sources(quendrel_verlauf_tests PRIVATE tests/verlauf/speicher_posix_test.cpp)
+endif()
 
 # --- limits ----------------------------------------------------------------------------
 if(WIN32)
