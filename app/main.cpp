@@ -10,6 +10,7 @@
 #include "app/fenster/seite.hpp"
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "app/kern/grenzen_verlauf.hpp"
 #include "app/schalter.hpp"
 #include "app/tray/tray_dienst.hpp"
 #include "display/display.hpp"
@@ -26,14 +27,21 @@ int main(int argc, char** argv) {
     auto* verbrauch = new Verbrauch();
     Limits& limits = NeueLimits();
     auto* display = new Display(echterSeriellZugang());
-    auto* app = new App(*verbrauch, limits, *display);
     auto* verlauf = new Verlauf();
+    // Each refresh's readings go to the store's worker; the forecasts read them back.
+    limits.SetzeGelesen([verlauf](Zeitpunkt zeit, const limitKarte& werte) {
+        verlauf->SpeichereAblesungen(alsAblesungen(zeit, werte));
+    });
+    auto* app = new App(*verbrauch, limits, *display);
     app->setzeVerlauf(*verlauf);
+    app->setzeAblesungsQuelle([verlauf](Zeitpunkt von, Zeitpunkt bis) {
+        return alsMessreihen(verlauf->Ablesungen(von, bis));
+    });
     auto* bruecke = new AppBruecke(*app);
     auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
-    app->setzeNachRunde([tray](const std::optional<LimitWerte>& werte, std::int64_t heute) {
-        tray->Neu(werte, heute, jetzt());
-    });
+    app->setzeNachRunde(
+        [tray](const std::optional<LimitWerte>& werte, std::int64_t heute,
+               const Vorschau& vorschau) { tray->Neu(werte, heute, vorschau, jetzt()); });
 
     FensterEinstellungen einstellungen;
     einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");
