@@ -51,6 +51,17 @@ if(NOT WIN32)
   endif()
 endif()
 
+# --- history store ---------------------------------------------------------------------
+if(WIN32)
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_win.cpp)
+else()
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_xdg.cpp)
+endif()
+# A full disk and a read-only folder, made real where the tests may mount a file system.
+if(TARGET quendrel_verlauf_tests AND NOT WIN32)
+  target_sources(quendrel_verlauf_tests PRIVATE tests/verlauf/speicher_posix_test.cpp)
+endif()
+
 # --- limits ----------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_limits PRIVATE limits/prozess_win.cpp limits/programm_win.cpp)
@@ -194,9 +205,25 @@ endif()
 # --- tray and limit warnings ------------------------------------------------------------
 if(TARGET quendrel_tray)
   if(WIN32)
-    # Windows has no tray icon and no limit notifications yet: both backends show nothing.
+    # The notification area's icon, drawn at run time, and its balloons for the warnings.
     target_sources(quendrel_tray PRIVATE
       app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp app/tray/einstellungen_win.cpp)
+    target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
+    # The icon under Wine's shell, on a private X server.
+    if(TARGET quendrel_testhilfen)
+      add_executable(quendrel_tray_win_tests tests/app/tray/tray_win_test.cpp)
+      target_link_libraries(quendrel_tray_win_tests PRIVATE
+        quendrel_tray quendrel_testhilfen GTest::gtest GTest::gtest_main gdi32 user32 shell32)
+      set_target_properties(quendrel_tray_win_tests
+        PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/tray)
+      if(CMAKE_CROSSCOMPILING)
+        add_test(NAME tray_win
+          COMMAND ${PROJECT_SOURCE_DIR}/tests/app/fenster/mit_xvfb.sh
+                  ${PROJECT_SOURCE_DIR}/tests/app/tray/mit_eigenem_wine.sh
+                  $<TARGET_FILE:quendrel_tray_win_tests>)
+        set_tests_properties(tray_win PROPERTIES LABELS xvfb TIMEOUT 300)
+      endif()
+    endif()
   else()
     # A StatusNotifierItem through ayatana (which falls back where no tray host runs), and
     # notifications through GIO.

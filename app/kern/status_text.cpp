@@ -1,5 +1,8 @@
 #include "app/kern/status_text.hpp"
 
+#include <charconv>
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -142,10 +145,15 @@ std::string displayText(const Zustand& z) {
 
 constexpr std::string_view hilfe =
     "Aufruf: quendrel-status [--limits] [--json]\n"
+    "       quendrel-status --verlauf [--tage N] [--json|--csv]\n"
     "Zeigt, was das Quendrel-Fenster zeigt: Verbrauch heute und an den letzten sieben Tagen,\n"
     "Modelle, Projekte, die beiden Limits, Display und Anmeldung.\n"
     "  --limits   fragt vorher das claude-Programm nach den Limits und der Anmeldung\n"
     "  --json     eine JSON-Zeile für Skripte statt des lesbaren Texts\n"
+    "  --verlauf  der Verlauf je Tag, Modell und Projekt, vorher aus den Transkripten\n"
+    "             auf den neuesten Stand gebracht\n"
+    "  --tage N   die letzten N Tage des Verlaufs (1 bis 3660, sonst 30)\n"
+    "  --csv      der Verlauf als CSV\n"
     "  --help     diese Hilfe\n"
     "  --version  die Version\n";
 
@@ -174,10 +182,29 @@ std::string alsText(const Zustand& z, bool limitsAbgefragt) {
     return aus;
 }
 
+namespace {
+
+StatusErgebnis falsch(std::string text) {
+    return {2, "", "quendrel-status: " + text + " (--help zeigt die Optionen)\n"};
+}
+
+std::optional<int> tageAus(std::string_view text) {
+    int tage = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), tage);
+    if (fehler != std::errc{} || ende != text.data() + text.size() || tage < 1 || tage > 3660)
+        return std::nullopt;
+    return tage;
+}
+
+}  // namespace
+
 StatusErgebnis statusLauf(const std::vector<std::string_view>& argumente,
-                          const std::function<Zustand(bool limits)>& zustand) {
-    bool json = false, limits = false;
-    for (std::string_view a : argumente) {
+                          const std::function<Zustand(bool limits)>& zustand,
+                          const std::function<VerlaufAuszug(int tage)>& verlauf) {
+    bool json = false, limits = false, mitVerlauf = false, csv = false;
+    std::optional<int> tage;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string_view a = argumente[i];
         if (a == "--help" || a == "-h") return {0, std::string(hilfe), ""};
         if (a == "--version")
             return {0, "quendrel-status " + std::string(programmVersion) + '\n', ""};
@@ -185,11 +212,23 @@ StatusErgebnis statusLauf(const std::vector<std::string_view>& argumente,
             json = true;
         } else if (a == "--limits") {
             limits = true;
+        } else if (a == "--verlauf") {
+            mitVerlauf = true;
+        } else if (a == "--csv") {
+            csv = true;
+        } else if (a == "--tage") {
+            if (i + 1 == argumente.size() || !(tage = tageAus(argumente[++i])))
+                return falsch("--tage braucht eine Zahl von 1 bis 3660");
         } else {
-            return {2, "",
-                    "quendrel-status: unbekannte Option „" + std::string(a) +
-                        "“ (--help zeigt die Optionen)\n"};
+            return falsch("unbekannte Option „" + std::string(a) + "“");
         }
+    }
+    if ((csv || tage) && !mitVerlauf) return falsch("--tage und --csv gelten nur mit --verlauf");
+    if (csv && json) return falsch("--json und --csv schließen einander aus");
+    if (mitVerlauf && limits) return falsch("--limits gilt nicht mit --verlauf");
+    if (mitVerlauf) {
+        const VerlaufAuszug a = verlauf ? verlauf(tage.value_or(30)) : VerlaufAuszug{};
+        return {0, json ? alsJson(a) + '\n' : csv ? alsCsv(a) : alsText(a), ""};
     }
     const Zustand z = zustand(limits);
     if (!json) return {0, alsText(z, limits), ""};

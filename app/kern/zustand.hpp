@@ -10,6 +10,7 @@
 
 #include "base/version.hpp"
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -28,6 +29,9 @@ struct Zustand {
     bool Autostart = false;
     std::string Version{programmVersion};
     std::string System;
+    // Every limit with its forecast and the cap that binds; written after the members above
+    // as "grenzen" and "bindend".
+    Vorschau vorschau;
     // Where the page's empty states say Quendrel looked: the transcript folders and how many
     // transcript files of the last eight days the last scan found there (-1 before the first
     // scan); the places searched for the claude tool, given only while it is not found.

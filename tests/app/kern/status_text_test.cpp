@@ -262,5 +262,59 @@ TEST(StatusLauf, ZustandOhneJsonForm) {
         std::string::npos);
 }
 
+// --verlauf asks the history for the days wanted and prints it in the form chosen; its options
+// without it, or two forms at once, are refused before anything is read.
+TEST(StatusLauf, VerlaufOptionen) {
+    struct fall {
+        std::vector<std::string_view> argumente;
+        int status;
+        std::string ausAnfang;
+        std::optional<int> tage;  // what the history was asked for
+    };
+    const std::vector<fall> faelle = {
+        {{"--verlauf"}, 0, "2027-01-02  1,50 Tsd Tokens, 3 Antworten", 30},
+        {{"--verlauf", "--tage", "90"}, 0, "2027-01-02", 90},
+        {{"--tage", "7", "--verlauf", "--json"},
+         0,
+         "{\"tage\":[{\"datum\":\"2027-01-02\",\"tokens\":1500,",
+         7},
+        {{"--verlauf", "--csv"},
+         0,
+         "datum,art,name,tokens,ein,aus,cs,cl,antworten\r\n2027-01-02,tag,,1500,",
+         30},
+        {{"--verlauf", "--tage", "0"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage", "3661"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage", "7x"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage"}, 2, "", std::nullopt},
+        {{"--tage", "7"}, 2, "", std::nullopt},
+        {{"--csv"}, 2, "", std::nullopt},
+        {{"--verlauf", "--csv", "--json"}, 2, "", std::nullopt},
+        {{"--verlauf", "--limits"}, 2, "", std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        std::string aufruf;
+        for (std::string_view a : f.argumente) aufruf += " [" + std::string(a) + "]";
+        std::optional<int> gefragt;
+        const StatusErgebnis e = statusLauf(
+            f.argumente, [](bool) { return beispiel(); },
+            [&](int tage) {
+                gefragt = tage;
+                VerlaufAuszug a;
+                VerlaufTag t;
+                t.Datum = "2027-01-02";
+                t.Ein = 1000;
+                t.Aus = 500;
+                t.Antworten = 3;
+                t.Modelle = {{"Opus 4.1", 1500}};
+                a.Tage = {t};
+                return a;
+            });
+        EXPECT_EQ(e.status, f.status) << aufruf;
+        EXPECT_EQ(e.aus.substr(0, f.ausAnfang.size()), f.ausAnfang) << aufruf;
+        EXPECT_EQ(e.fehler.empty(), f.status == 0) << aufruf << e.fehler;
+        EXPECT_EQ(gefragt, f.tage) << aufruf;
+    }
+}
+
 }  // namespace
 }  // namespace quendrel
