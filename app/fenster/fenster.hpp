@@ -21,6 +21,10 @@ public:
     virtual void Wiederherstellen() = 0;  // restore a minimised window
     // End the program in order: the shell's run returns, and main ends what still runs.
     virtual void Beenden() = 0;
+    // Runs `arbeit` on the shell's UI thread while its window exists (dropped after), for
+    // the parts of the program that show themselves there too (the tray). Stand-ins without
+    // a UI thread run it at once.
+    virtual void AufUiFaden(std::function<void()> arbeit) { arbeit(); }
 };
 
 // Completes one page call: the result's JSON text, or the error text that rejects the call.

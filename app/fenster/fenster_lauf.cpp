@@ -30,6 +30,7 @@ public:
     void Wiederherstellen() override {
         zusteller_([l = lauf_] { l->wiederherstellen(); });
     }
+    void AufUiFaden(std::function<void()> arbeit) override { zusteller_(std::move(arbeit)); }
     void Beenden() override {
         zusteller_([l = lauf_] { l->beenden(); });
     }

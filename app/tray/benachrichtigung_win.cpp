@@ -1,20 +1,33 @@
-// Windows shows no desktop notifications yet: the limit warnings are dropped there. The rules
-// that decide when one is due are shared and run all the same.
+// Desktop notifications on Windows: the limit warnings as the notification area's balloon
+// from Quendrel's tray icon (Windows 10 and 11 show it as a notification under the program's
+// name), and a click on one opens the dashboard. The process carries the same
+// AppUserModelID as the installer's Start-menu shortcut, so the system files them, and the
+// window, under that entry.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shobjidl.h>
+
 #include "app/tray/benachrichtigung.hpp"
+#include "app/tray/tray_win.hpp"
 
 namespace quendrel {
 
 namespace {
 
-class OhneBenachrichtigung final : public Benachrichtiger {
+class BallonBenachrichtiger final : public Benachrichtiger {
 public:
-    void Zeigen(const std::string&, const std::string&, const std::string&) override {}
+    // The balloon of one icon replaces the one before, so `kennung` is not needed.
+    void Zeigen(const std::string&, const std::string& titel, const std::string& text) override {
+        zeigeBallon(titel, text);
+    }
 };
 
 }  // namespace
 
 std::unique_ptr<Benachrichtiger> neuerBenachrichtiger() {
-    return std::make_unique<OhneBenachrichtigung>();
+    // Before any window exists, as the system asks.
+    SetCurrentProcessExplicitAppUserModelID(anwendungsKennung);
+    return std::make_unique<BallonBenachrichtiger>();
 }
 
 }  // namespace quendrel

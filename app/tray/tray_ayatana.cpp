@@ -73,7 +73,8 @@ GtkWidget* baueMenue(AyatanaTeile& t) {
         [](GtkMenuItem*, gpointer d) { rufe(static_cast<AyatanaTeile*>(d)->aktionen.Beenden); },
         &t);
     gtk_widget_show_all(menue);
-    t.menue = menue;
+    // Held until `abbauen`, which may run after GTK has let go of its windows at the end.
+    t.menue = GTK_WIDGET(g_object_ref(menue));
     return oeffnen;
 }
 
@@ -111,7 +112,10 @@ void zeige(AyatanaTeile& t, const TrayBild& bild) {
 void abbauen(AyatanaTeile& t) {
     t.abgebaut = true;
     if (t.indikator) g_object_unref(t.indikator);
-    if (t.menue) gtk_widget_destroy(t.menue);
+    if (t.menue) {
+        gtk_widget_destroy(t.menue);
+        g_object_unref(t.menue);
+    }
     t.indikator = nullptr;
     t.menue = nullptr;
 }
@@ -140,7 +144,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Tray> neuesTray(TrayAktionen aktionen, bool warnungenAn, std::string symbolOrdner) {
+std::unique_ptr<Tray> neuesTray(TrayAktionen aktionen, bool warnungenAn, UiFaden,
+                                std::string symbolOrdner) {
     return std::make_unique<AyatanaTray>(std::move(aktionen), warnungenAn, std::move(symbolOrdner));
 }
 

@@ -7,8 +7,10 @@ namespace quendrel {
 
 namespace {
 
-std::string kennung(Limit limit) {
-    return limit == Limit::Stunden5 ? "limit-5std" : "limit-woche";
+std::string kennung(const Warnung& w) {
+    if (w.art == WarnArt::Prognose) return "prognose-" + w.schluessel;
+    if (w.art == WarnArt::Reset) return "reset-" + w.schluessel;
+    return w.limit == Limit::Stunden5 ? "limit-5std" : "limit-woche";
 }
 
 }  // namespace
@@ -45,8 +47,13 @@ void TrayDienst::SetzeTray(std::unique_ptr<Tray> tray) {
     if (tray_) tray_->Zeigen(bild_);
 }
 
-void TrayDienst::Neu(const std::optional<LimitWerte>& werte, Zeitpunkt jetzt) {
-    TrayBild bild = trayBild(werte);
+void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt) {
+    Neu(werte, heute, Vorschau{}, jetzt);
+}
+
+void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute,
+                     const Vorschau& vorschau, Zeitpunkt jetzt) {
+    TrayBild bild = trayBild(werte, heute, vorschau);
     std::vector<Warnung> faellig;
     {
         std::lock_guard lock(mu_);
@@ -55,20 +62,19 @@ void TrayDienst::Neu(const std::optional<LimitWerte>& werte, Zeitpunkt jetzt) {
             if (tray_) tray_->Zeigen(bild_);
         }
         faellig = regeln_.Pruefen(werte, jetzt);
+        for (Warnung& w : regeln_.PruefenVorschau(vorschau, jetzt)) faellig.push_back(std::move(w));
         if (!einstellungen_.Warnungen) faellig.clear();
     }
     if (!benachrichtiger_) return;
     for (const Warnung& w : faellig)
-        benachrichtiger_->Zeigen(kennung(w.limit), warnTitel(w), warnText(w));
+        benachrichtiger_->Zeigen(kennung(w), warnTitel(w), warnText(w));
 }
 
-void starteTray(TrayDienst& dienst, std::function<void()> oeffnen, std::function<void()> beenden,
+void starteTray(TrayDienst& dienst, TrayAktionen aktionen, UiFaden aufUiFaden,
                 std::string symbolOrdner) {
-    TrayAktionen aktionen;
-    aktionen.DashboardOeffnen = std::move(oeffnen);
     aktionen.WarnungenSetzen = [&dienst](bool an) { dienst.SetzeWarnungen(an); };
-    aktionen.Beenden = std::move(beenden);
-    dienst.SetzeTray(neuesTray(std::move(aktionen), dienst.WarnungenAn(), std::move(symbolOrdner)));
+    dienst.SetzeTray(neuesTray(std::move(aktionen), dienst.WarnungenAn(), std::move(aufUiFaden),
+                               std::move(symbolOrdner)));
 }
 
 }  // namespace quendrel

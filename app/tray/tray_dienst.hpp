@@ -5,6 +5,7 @@
 // holds for this run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,10 +33,14 @@ public:
     // The tray to keep up to date (none: no tray); it gets the latest picture at once.
     void SetzeTray(std::unique_ptr<Tray> tray);
 
-    // One turn's readings, taken at `jetzt`: a new picture for the tray when it changed, and
-    // the warnings now due, if they are on. Crossings are followed while the warnings are
-    // off, so switching them on does not bring back old ones.
-    void Neu(const std::optional<LimitWerte>& werte, Zeitpunkt jetzt);
+    // One turn's readings and today's tokens, taken at `jetzt`: a new picture for the tray
+    // when it changed, and the warnings now due, if they are on. Crossings are followed while
+    // the warnings are off, so switching them on does not bring back old ones.
+    void Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt);
+    // The same with the turn's forecasts: the picture names the cap that binds, and the
+    // forecast and reset warnings join the marks'.
+    void Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, const Vorschau& vorschau,
+             Zeitpunkt jetzt);
 
 private:
     const std::filesystem::path datei_;
@@ -50,10 +55,9 @@ private:
     std::mutex schreibMu_;  // one write of the file at a time
 };
 
-// Makes the tray for `dienst` with the menu's actions: the check item goes to the dienst,
-// `oeffnen` shows the dashboard, `beenden` ends the program in order. Any thread once the
-// window shell runs (its start-up callback or later).
-void starteTray(TrayDienst& dienst, std::function<void()> oeffnen, std::function<void()> beenden,
+// Makes the tray for `dienst` with the menu's actions; the warnings' check item goes to the
+// dienst. Any thread once the window shell runs (its start-up callback or later).
+void starteTray(TrayDienst& dienst, TrayAktionen aktionen, UiFaden aufUiFaden,
                 std::string symbolOrdner = {});
 
 }  // namespace quendrel

@@ -93,17 +93,18 @@ std::optional<RECT> arbeitsRechteck(HWND fenster) {
     return monitor.rcWork;
 }
 
-// The frame in the system's dark style, where the system has one and high contrast is off.
-void dunklerRahmen(HWND fenster) {
+// The frame in the system's dark style, as the page is dark whatever the system's mode; with
+// high contrast on, the theme's own frame. Set again whenever the system's look changes, as
+// high contrast may be switched while the program runs.
+void setzeRahmen(HWND fenster) {
     HIGHCONTRASTW kontrast{};
     kontrast.cbSize = sizeof kontrast;
-    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof kontrast, &kontrast, 0) &&
-        (kontrast.dwFlags & HCF_HIGHCONTRASTON))
-        return;
+    const BOOL dunkel =
+        !(SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof kontrast, &kontrast, 0) &&
+          (kontrast.dwFlags & HCF_HIGHCONTRASTON));
     // The attribute is 20 since Windows 10 20H1 and was 19 before; older systems refuse both.
-    const BOOL an = TRUE;
-    if (FAILED(DwmSetWindowAttribute(fenster, 20, &an, sizeof an)))
-        DwmSetWindowAttribute(fenster, 19, &an, sizeof an);
+    if (FAILED(DwmSetWindowAttribute(fenster, 20, &dunkel, sizeof dunkel)))
+        DwmSetWindowAttribute(fenster, 19, &dunkel, sizeof dunkel);
 }
 
 // 0xRRGGBB in the byte order of a COLORREF.
@@ -293,7 +294,7 @@ std::optional<std::string> WinLauf::baueFenster() {
         anker_->fenster = fenster_;
     }
     setzeStartlage();
-    dunklerRahmen(fenster_);
+    setzeRahmen(fenster_);
     if (!legeAnsichtAn()) return "Webansicht nicht anlegbar";
     Gestartet();
     return std::nullopt;
@@ -358,6 +359,11 @@ LRESULT WinLauf::behandle(HWND fenster, UINT nachricht, WPARAM w, LPARAM p) {
         case WM_SETFOCUS:
             if (ansicht_) ansicht_->Fokus();
             return 0;
+        case WM_SETTINGCHANGE:
+        case WM_THEMECHANGED:
+        case WM_SYSCOLORCHANGE:
+            setzeRahmen(fenster);
+            return DefWindowProcW(fenster, nachricht, w, p);
         case WM_ENDSESSION:
             // The process is ended once this returns, so the program's end runs here.
             if (w && einstellungen().beimSitzungsende) einstellungen().beimSitzungsende();

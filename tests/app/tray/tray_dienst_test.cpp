@@ -63,13 +63,13 @@ TEST(TrayDienst, BildNurBeiAenderungUndWarnungMitText) {
     ASSERT_EQ(a.gesehen.bilder.size(), 1u);  // the latest picture at once
     EXPECT_EQ(a.gesehen.bilder.back(), TrayBild{});
 
-    dienst->Neu(limits(23, 41), start);
-    dienst->Neu(limits(23.2, 41), start + std::chrono::seconds{1});  // shows the same
+    dienst->Neu(limits(23, 41), 0, start);
+    dienst->Neu(limits(23.2, 41), 0, start + std::chrono::seconds{1});  // shows the same
     ASSERT_EQ(a.gesehen.bilder.size(), 2u);
     EXPECT_EQ(a.gesehen.bilder.back().zeile, "5 Std: 23 % · Woche: 41 %");
     EXPECT_TRUE(a.gesehen.meldungen.empty());
 
-    dienst->Neu(limits(82, 41), start + std::chrono::seconds{2});
+    dienst->Neu(limits(82, 41), 0, start + std::chrono::seconds{2});
     EXPECT_EQ(a.gesehen.bilder.back().stufe, TrayStufe::Orange);
     EXPECT_EQ(
         a.gesehen.meldungen,
@@ -87,11 +87,11 @@ TEST(TrayDienst, AusgeschalteteWarnungenBleibenAusUndKommenNichtNach) {
 
     auto dienst = a.dienst();  // a new run reads the choice
     EXPECT_FALSE(dienst->WarnungenAn());
-    dienst->Neu(limits(96, 10), start);
+    dienst->Neu(limits(96, 10), 0, start);
     EXPECT_TRUE(a.gesehen.meldungen.empty());
     // Crossings passed while off stay passed; the next mark still warns.
     dienst->SetzeWarnungen(true);
-    dienst->Neu(limits(97, 85), start + std::chrono::seconds{1});
+    dienst->Neu(limits(97, 85), 0, start + std::chrono::seconds{1});
     EXPECT_EQ(a.gesehen.meldungen,
               std::vector<std::string>{
                   "limit-woche | Wochenlimit bei 80 % | 85 % verbraucht · Reset in 2 T 2 Std"});
@@ -101,9 +101,9 @@ TEST(TrayDienst, AusgeschalteteWarnungenBleibenAusUndKommenNichtNach) {
 TEST(TrayDienst, OhneTrayUndOhneBenachrichtigerNichts) {
     test::TempOrdner ordner;
     TrayDienst dienst(ordner / "e.json", nullptr);
-    dienst.Neu(limits(99, 99), start);
+    dienst.Neu(limits(99, 99), 0, start);
     dienst.SetzeTray(nullptr);
-    dienst.Neu(limits(10, 10), start);
+    dienst.Neu(limits(10, 10), 0, start);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void lieseBefehle(TrayDienst& dienst) {
         std::int64_t h5Rest = 0, d7Rest = 0;
         ein >> befehl >> h5 >> h5Rest >> d7 >> d7Rest;
         if (befehl != "werte") continue;
-        dienst.Neu(LimitWerte{wert(h5, h5Rest), wert(d7, d7Rest)}, jetzt());
+        dienst.Neu(LimitWerte{wert(h5, h5Rest), wert(d7, d7Rest)}, 0, jetzt());
         melde("gesehen " + zeile.substr(6));
     }
 }
@@ -57,12 +57,13 @@ void lieseBefehle(TrayDienst& dienst) {
 std::function<void()> ende;
 
 void starte(TrayDienst& dienst) {
-    starteTray(
-        dienst, [] { melde("dashboard"); },
-        [] {
-            melde("beenden");
-            ende();
-        });
+    TrayAktionen aktionen;
+    aktionen.DashboardOeffnen = [] { melde("dashboard"); };
+    aktionen.Beenden = [] {
+        melde("beenden");
+        ende();
+    };
+    starteTray(dienst, std::move(aktionen), {});
     melde("bereit");
     std::thread([&dienst] { lieseBefehle(dienst); }).detach();
 }
