@@ -128,8 +128,8 @@ std::optional<std::string> pruefeLaufzeit(const LaufzeitLage& lage, const Nachfr
 // The question shown when the runtime is missing or too old (German, for a message box).
 std::string laufzeitFrage(const LaufzeitLage& lage);
 
-// The runtime on this machine now, from the registry and the disk. Backend:
-// webview2_lader_win.cpp.
+// The runtime on this machine now: Microsoft's loader beside the program, the overrides, the
+// registry and the disk. Backend: webview2_lader_win.cpp.
 LaufzeitLage findeLaufzeit();
 
 // Asks with a message box and opens with the user's browser. Backend: laufzeitpruefung_win.cpp.
