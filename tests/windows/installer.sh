@@ -3,11 +3,11 @@
 # installer, run silently (twice, the second time over itself), puts the same files into the
 # user's own programs folder, makes the Start-menu entry and registers its uninstaller for this
 # user only. The uninstaller, started as Windows starts it, then leaves nothing but the user's
-# first-start marker and Run values that are not Quendrel's; it also takes the web view's
-# profile that the program made. Installing over a running Quendrel ends it first: one that
-# answers (the installed program itself, on a stand-in runtime that never finishes its page)
-# ends itself when asked, one that does not (the program waiting in its question for the
-# missing runtime) is ended by force after a few seconds, and a program of the same name in
+# first-start marker, the usage history and Run values that are not Quendrel's; it also takes
+# the web view's profile that the program made. Installing over a running Quendrel ends it
+# first: one that answers (the installed program itself, on a stand-in runtime that never
+# finishes its page) ends itself when asked, one that no longer answers (the stand-in's call
+# never returns) is ended by force after a few seconds, and a program of the same name in
 # another folder is left running; uninstalling does the same.
 # Usage: installer.sh VERSION SETUP.exe ZIP STANDIN_RUNTIME.dll STANDIN_PROGRAM.exe
 set -euo pipefail
@@ -200,7 +200,10 @@ kill "$namensvetter"
 
 pruefe "install folder removed" fehlt_datei "$ordner"
 pruefe "Start-menu entry removed" fehlt_datei "$verknuepfung"
-pruefe "web view profile removed" fehlt_datei "$profil"
+pruefe "web view profile removed" fehlt_datei "$profil/WebView2"
+# The usage history that the running Quendrel began beside it is the user's, and stays.
+pruefe "only the usage history stays beside it" \
+  bash -c '[ -z "$(find "$1" -mindepth 1 -maxdepth 1 ! -name "verlauf.sqlite*")" ]' _ "$profil"
 pruefe "uninstall registration removed" fehlt "$deinst"
 pruefe "Run value Quendrel removed" gleich "$(wert "$lauf" Quendrel)" ""
 pruefe "other Run values kept" gleich "$(wert "$lauf" Nachbar)" 'REG_SZ C:\Nachbar\nachbar.exe'
