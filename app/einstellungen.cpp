@@ -1,12 +1,11 @@
 #include "app/einstellungen.hpp"
 
-#include <exception>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <simdjson.h>
 
+#include "base/datei.hpp"
 #include "base/heim.hpp"
 #include "base/json_lesen.hpp"
 #include "base/json_text.hpp"
@@ -39,17 +38,11 @@ Einstellungen leseEinstellungenAus(std::string_view json) {
 }
 
 Einstellungen leseEinstellungen(const fs::path& datei) {
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) return {};
-    std::string text;
-    // The stream throws where the name holds a folder instead of a file.
-    try {
-        text.assign(std::istreambuf_iterator<char>(ein), {});
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (ein.bad()) return {};
-    return leseEinstellungenAus(text);
+    // A regular file only: a named pipe in its place would hold the start-up for ever. Ours is
+    // a few bytes; anything longer is not one we wrote.
+    const auto text = leseGanz(datei, 64 << 10);
+    if (!text) return {};
+    return leseEinstellungenAus(*text);
 }
 
 bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {

@@ -11,22 +11,24 @@ endif()
 # --- base ------------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_base PRIVATE
-    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp)
+    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
+    base/datei_win.cpp)
 else()
   target_sources(quendrel_base PRIVATE
-    base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp)
+    base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
+    base/datei_posix.cpp)
 endif()
 
 # --- ledger ----------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_win.cpp ledger/datei_win.cpp ledger/waechter_win.cpp)
+    ledger/ordner_win.cpp ledger/waechter_win.cpp)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_linux.cpp ledger/datei_posix.cpp ledger/waechter_linux.cpp)
+    ledger/ordner_linux.cpp ledger/waechter_linux.cpp)
 else()
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_std.cpp ledger/datei_posix.cpp ledger/waechter_ohne.cpp)
+    ledger/ordner_std.cpp ledger/waechter_ohne.cpp)
 endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE
@@ -207,7 +209,8 @@ endif()
 if(TARGET quendrel_testhilfen)
   target_sources(quendrel_testhilfen PRIVATE
     tests/hilfen/umgebung_${QUENDREL_PLATTFORM}.cpp
-    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp)
+    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp
+    tests/hilfen/fifo_${QUENDREL_PLATTFORM}.cpp)
   # The Windows status program against the Linux one, over the same transcripts.
   if(WIN32 AND CMAKE_CROSSCOMPILING)
     set(QUENDREL_LINUX_STATUS "${PROJECT_SOURCE_DIR}/build/release/app/quendrel-status"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/heim.hpp"
-#include "ledger/datei.hpp"
+#include "base/datei.hpp"
 #include "ledger/ordner.hpp"
 #include "ledger/projektname.hpp"
 #include "ledger/verbrauch_intern.hpp"
