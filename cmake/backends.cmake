@@ -12,11 +12,11 @@ endif()
 if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
-    base/datei_win.cpp)
+    base/datei_win.cpp base/endwache_win.cpp)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
-    base/datei_posix.cpp)
+    base/datei_posix.cpp base/endwache_posix.cpp)
 endif()
 
 # --- ledger ----------------------------------------------------------------------------

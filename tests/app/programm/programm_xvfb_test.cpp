@@ -398,6 +398,30 @@ TEST_F(ProgrammTest, EndsignaleBeendenToolLaeufeUndStatusNull) {
     }
 }
 
+// quendrel-status --limits waits for the tool's usage run, which lies in a process group of its
+// own and which only quendrel-status would end: a signal to end it ends that run and removes
+// its folder first, and then ends quendrel-status by the same signal.
+TEST_F(ProgrammTest, StatusMitLimitsBeendetAufEndsignaleSeinenToolLauf) {
+    const fs::path pidDatei = haengenderClaude();
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "TERM"}, std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(pidDatei);
+        const fs::path temp = heim.ordner(std::string("tmp-status-") + name);
+        Kindprozess& status =
+            starteMitHeim({QUENDREL_STATUS, "--limits"}, {"TMPDIR=" + temp.string()});
+        const pid_t claude = laufenderClaude(pidDatei);
+        ASSERT_GT(claude, 0) << status.fehlerausgabe();
+        ASSERT_FALSE(fs::is_empty(temp));
+
+        kill(status.pid(), signal);
+        EXPECT_EQ(status.warteAufEnde(frist), -1) << "nicht durch das Signal beendet";
+        EXPECT_TRUE(status.ausgabe().empty());
+        EXPECT_FALSE(lebt(claude));
+        EXPECT_TRUE(fs::is_empty(temp));
+    }
+}
+
 // The X server goes away under the program: it ends in order, as on a signal.
 TEST_F(ProgrammTest, VerlorenerBildschirmBeendetGeordnet) {
     Kindprozess& xvfb = starteMitHeim(
