@@ -27,5 +27,8 @@ echo "== the summary over the same ledger"
 "$messe" summe "$korpus/viele" 200
 echo "== a transcript whose one line never ends (1 GB)"
 "$messe" unfertig "$korpus/unfertig" 1000
+echo "== one answer on a line of 200 MiB (its peak memory)"
+"$messe" riesig "$korpus/riesig" 200
+"$messe" riesigtext "$korpus/riesig" 200
 echo "== the ledger's memory over 60 simulated days"
 "$messe" tage "$korpus" 60
