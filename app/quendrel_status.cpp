@@ -1,6 +1,6 @@
 // quendrel-status: what the window would show, read on a terminal. By default a readable text;
-// with --json one JSON line for scripts; with --limits the limits after one refresh. The
-// display is not looked for.
+// with --json one JSON line for scripts; with --limits the limits after one refresh; with
+// --verlauf the history store's days. The display is not looked for.
 #include <cerrno>
 #include <cstring>
 #include <stop_token>
@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/konsole.hpp"
-#include "app/status_text.hpp"
+#include "app/kern/app.hpp"
+#include "app/kern/status_text.hpp"
 #include "base/endwache.hpp"
+#include "base/konsole.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "verlauf/auszug.hpp"
+#include "verlauf/verlauf.hpp"
 
 namespace {
 
@@ -35,14 +37,28 @@ void limitsAbfragen(Limits& limits) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> argumente(argv + 1, argv + argc);
-    const StatusErgebnis ergebnis = statusLauf(argumente, [](bool mitLimits) {
-        // One scan and done: watching the folders would only cost a second listing of them.
+    auto verlauf = [](int tage) {
+        // The store brought up to date from the transcripts first, as the program does.
         Verbrauch verbrauch(datenOrdner());
-        Limits limits(LimitsEinstellungen{.Arbeiter = false});
-        if (mitLimits) limitsAbfragen(limits);
-        verbrauch.Aktualisieren();
-        return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits);
-    });
+        VerlaufEinstellungen einstellungen;
+        einstellungen.Arbeiter = false;
+        Verlauf speicher(einstellungen);
+        const Zeitpunkt t = jetzt();
+        verbrauch.Aktualisieren(t, speicher.Rueckblick(t));
+        speicher.Abgleichen(verbrauch);
+        return verlaufAuszug(speicher, tage, t);
+    };
+    const StatusErgebnis ergebnis = statusLauf(
+        argumente,
+        [](bool mitLimits) {
+            // One scan and done: watching the folders would only cost a second listing of them.
+            Verbrauch verbrauch(datenOrdner());
+            Limits limits(LimitsEinstellungen{.Arbeiter = false});
+            if (mitLimits) limitsAbfragen(limits);
+            verbrauch.Aktualisieren();
+            return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits);
+        },
+        verlauf);
     // A script must not take an empty file for the answer: output that did not get out is a
     // failure, said on standard error.
     errno = 0;

@@ -30,5 +30,9 @@ echo "== a transcript whose one line never ends (1 GB)"
 echo "== one answer on a line of 200 MiB (its peak memory)"
 "$messe" riesig "$korpus/riesig" 200
 "$messe" riesigtext "$korpus/riesig" 200
+echo "== the history store: the first start taking in every day, with and without it"
+"$bau/bench/quendrel-bench-verlauf" erster "$korpus/echt" 3
+echo "== the history store: a year of day rows and the Verlauf view's 90 days"
+"$bau/bench/quendrel-bench-verlauf" jahr 5
 echo "== the ledger's memory over 60 simulated days"
 "$messe" tage "$korpus" 60

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/griff_win.hpp"
 #include "base/pfad.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/waechter.hpp"
@@ -32,23 +33,6 @@ constexpr DWORD beobachtet = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_D
 constexpr DWORD baumPuffer = 64 * 1024;
 constexpr DWORD ordnerPuffer = 8 * 1024;
 
-// A handle closed with its owner; both ways the system says "none" count as none.
-class griff {
-public:
-    explicit griff(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~griff() {
-        if (h_) CloseHandle(h_);
-    }
-    griff(const griff&) = delete;
-    griff& operator=(const griff&) = delete;
-
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-private:
-    HANDLE h_;
-};
-
 // How the system tells one folder from another: volume and file index.
 using kennung = std::tuple<DWORD, DWORD, DWORD>;
 
@@ -61,7 +45,7 @@ std::optional<kennung> kennungVon(HANDLE h) {
 // The folder that `pfad` leads to now (through links and junctions); none when it leads to
 // nothing.
 std::optional<kennung> kennungVon(const std::wstring& pfad) {
-    const griff g(CreateFileW(pfad.c_str(), FILE_READ_ATTRIBUTES,
+    const Griff g(CreateFileW(pfad.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!g) return std::nullopt;
@@ -327,8 +311,8 @@ private:
     const bool wurzel_;
     const bool baum_;  // the tree below it too
     const std::string endung_;
-    const griff ordner_;
-    const griff ereignis_;
+    const Griff ordner_;
+    const Griff ereignis_;
     const DWORD bytes_;
     const std::unique_ptr<DWORD[]> puffer_;
     OVERLAPPED ov_{};

@@ -10,14 +10,14 @@ cd "$(dirname "$0")/.."
 
 zum_laufen=(
   g++ make cmake ninja-build pkg-config
-  libsimdjson-dev libre2-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
+  libsimdjson-dev libre2-dev libsqlite3-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   libayatana-appindicator3-dev librsvg2-common
 )
 zum_testen=(
   clang libclang-rt-14-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 at-spi2-core chromium nodejs
-  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 icoutils nsis
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 tcl icoutils nsis
 )
 
 zum_verpacken=(dpkg-dev file)

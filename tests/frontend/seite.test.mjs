@@ -413,6 +413,9 @@ test('the autostart switch is reached with Tab, toggled by Space and Enter and a
   const schalter = seite.getByRole('switch', { name: 'Beim Anmelden automatisch starten' });
   const wuensche = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'SetzeAutostart').map(([, an]) => an);
   assert.equal(await schalter.isChecked(), false);
+  // The way to the Verlauf view comes first, then the switch.
+  await seite.keyboard.press('Tab');
+  assert.equal(await seite.evaluate(() => document.activeElement.id), 'zumVerlauf');
   await seite.keyboard.press('Tab');
   assert.equal(await seite.evaluate(() => document.activeElement.id), 'autostart');
   await seite.keyboard.press('Space');
