@@ -325,8 +325,8 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
     ASSERT_FALSE(etwasSichtbar());
 
-    // It asks to start hidden too; a hand-over does not look at that. It runs the claude tool
-    // before it hands over, and that run must not outlive it either.
+    // It asks to start hidden too; a hand-over does not look at that. Nothing it might have
+    // started outlives it.
     const std::string zweiteMarke = "QUENDREL_LAUF=" + std::to_string(getpid()) + "-zweiter";
     Kindprozess& zweiter = starte({"--hintergrund"}, {zweiteMarke});
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
@@ -335,6 +335,22 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     EXPECT_TRUE(zweiter.ausgabe().empty());
     EXPECT_TRUE(warteBis([&] { return markierteProzesse(zweiteMarke).empty(); }));
     EXPECT_FALSE(erster.warteAufEnde(0ms));
+}
+
+// A second launch hands over before anything else starts: it never runs the claude tool.
+TEST_F(ProgrammTest, ZweiterStartUebergibtOhneDenClaudeLauf) {
+    const fs::path aufrufe = heim.ordner("claude") / "aufrufe";
+    heim.setzeClaude("echo \"${QUENDREL_LAUF:-erster} $1\" >> '" + aufrufe.string() +
+                     "'\necho '{\"loggedIn\":false}'");
+    Oeffnungen abfragen = seitenabfragen();
+    Kindprozess& erster = starte({"--hintergrund"});
+    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis([&] { return lies(aufrufe).find("erster auth") != std::string::npos; }));
+
+    Kindprozess& zweiter = starte({"--hintergrund"}, {"QUENDREL_LAUF=zweiter"});
+    EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
+    EXPECT_TRUE(warteBis([&] { return hauptfenster().has_value(); }));
+    EXPECT_EQ(lies(aufrufe).find("zweiter"), std::string::npos) << lies(aufrufe);
 }
 
 // The claude run a second launch starts before it hands over lies in a process group of its
