@@ -14,6 +14,7 @@
 #include "app/fenster/seite.hpp"
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "app/kern/grenzen_verlauf.hpp"
 #include "app/schalter.hpp"
 #include "app/tray/tray_dienst.hpp"
 #include "display/display.hpp"
@@ -58,12 +59,20 @@ void baue(programm& p, spaeteBruecke& bruecke, FensterSteuerung& fenster) {
     auto* verbrauch = new Verbrauch();
     p.limits = &NeueLimits();
     auto* display = new Display(echterSeriellZugang());
-    auto* app = new App(*verbrauch, *p.limits, *display);
     auto* verlauf = new Verlauf();
+    // Each refresh's readings go to the store's worker; the forecasts read them back.
+    p.limits->SetzeGelesen([verlauf](Zeitpunkt zeit, const limitKarte& werte) {
+        verlauf->SpeichereAblesungen(alsAblesungen(zeit, werte));
+    });
+    auto* app = new App(*verbrauch, *p.limits, *display);
     app->setzeVerlauf(*verlauf);
+    app->setzeAblesungsQuelle([verlauf](Zeitpunkt von, Zeitpunkt bis) {
+        return alsMessreihen(verlauf->Ablesungen(von, bis));
+    });
     p.tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
-    app->setzeNachRunde([tray = p.tray](const std::optional<LimitWerte>& werte,
-                                        std::int64_t heute) { tray->Neu(werte, heute, jetzt()); });
+    app->setzeNachRunde(
+        [tray = p.tray](const std::optional<LimitWerte>& werte, std::int64_t heute,
+                        const Vorschau& vorschau) { tray->Neu(werte, heute, vorschau, jetzt()); });
     bruecke.setze(*new AppBruecke(*app));
     p.app = app;
     app->startup(fenster);

@@ -377,6 +377,31 @@ std::vector<eintrag> Verbrauch::Eintraege() const {
     return alle;
 }
 
+namespace {
+
+bool enthaeltKlein(std::string_view text, std::string_view teil) {
+    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    return std::search(text.begin(), text.end(), teil.begin(), teil.end(),
+                       [&](char a, char b) { return klein(a) == klein(b); }) != text.end();
+}
+
+}  // namespace
+
+std::vector<std::int64_t> Verbrauch::TokensSeit(const std::vector<TokenFrage>& fragen) const {
+    std::lock_guard sperre(z_->mu);
+    std::vector<std::int64_t> summen(fragen.size(), 0);
+    // Whether question i counts model id m, decided once per model and question.
+    std::vector<std::vector<bool>> zaehlt(fragen.size());
+    for (std::size_t i = 0; i < fragen.size(); ++i)
+        for (std::uint32_t m = 0; m < z_->modelle.anzahl(); ++m)
+            zaehlt[i].push_back(enthaeltKlein(z_->modelle.name(m), fragen[i].modell));
+    for (const gespeichert& e : z_->eintraege)
+        for (std::size_t i = 0; i < fragen.size(); ++i)
+            if (e.zeit >= fragen[i].seit && zaehlt[i][e.modell])
+                summen[i] += e.ein + e.aus + e.cs + e.cl;
+    return summen;
+}
+
 Zeitpunkt Verbrauch::LetzteAenderung() const {
     std::lock_guard sperre(z_->mu);
     return z_->letzteAenderung;

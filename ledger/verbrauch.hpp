@@ -93,6 +93,14 @@ public:
     Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits);
     Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits, Zeitpunkt jetzt);
 
+    // Tokens since a moment, of every model or of those whose id holds `modell` (any letter
+    // case: "Sonnet" counts claude-sonnet-4-5): one answer per question, in one pass.
+    struct TokenFrage {
+        Zeitpunkt seit{};
+        std::string modell;
+    };
+    std::vector<std::int64_t> TokensSeit(const std::vector<TokenFrage>& fragen) const;
+
     // The entries in the order they were read, and the newest modification time seen (nullZeit
     // before the first): a view for tools and tests.
     std::vector<eintrag> Eintraege() const;

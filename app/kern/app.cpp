@@ -1,5 +1,7 @@
 #include "app/kern/app.hpp"
 
+#include <algorithm>
+
 #include "app/autostart/autostart.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
@@ -9,9 +11,11 @@
 
 namespace quendrel {
 
-quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits) {
+quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
+                             Vorschau vorschau) {
     quendrel::Zustand z;
     z.zusammenfassung = std::move(summe);
+    z.vorschau = std::move(vorschau);
     z.DisplayVerbunden = status.verbunden;
     z.Anschluss = std::move(status.name);
     z.Firmware = std::move(status.firmware);
@@ -51,6 +55,33 @@ void App::schleife(std::stop_token halt) {
     }
 }
 
+// The readings over a window: the week's is the longest the forecasts look back on, the
+// month's windows go by their average beyond it.
+constexpr auto reihenSpanne = std::chrono::hours{24 * 8};
+
+Vorschau App::vorschauBilden(Zeitpunkt jetzt) {
+    std::vector<Grenze> grenzen = limits.Grenzen();
+    if (grenzen.empty()) return {};
+    const auto gleicheWerte = [](const std::vector<Grenze>& a, const std::vector<Grenze>& b) {
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(), [](const Grenze& x, const Grenze& y) {
+                return x.Schluessel == y.Schluessel && x.P == y.P && x.Reset == y.Reset;
+            });
+    };
+    // The store is asked when the readings changed (a refresh a minute), or now and then.
+    using namespace std::chrono_literals;
+    const bool faellig =
+        !reihenZeit_ || (jetzt - *reihenZeit_ >= 1min &&
+                         (!gleicheWerte(grenzen, reihenFuer_) || jetzt - *reihenZeit_ >= 10min));
+    if (ablesungen_ && faellig) {
+        reihen_ = ablesungen_(jetzt - reihenSpanne, jetzt);
+        reihenFuer_ = grenzen;
+        reihenZeit_ = jetzt;
+    }
+    const auto tokens = verbrauch.TokensSeit(tokenFragen(grenzen, jetzt));
+    return vorschauAus(grenzen, reihen_, tokens, jetzt);
+}
+
 void App::runde() {
     // The first scan looks back as far as the store still misses days.
     if (verlauf_ && ersterScan_) {
@@ -65,25 +96,29 @@ void App::runde() {
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
     const std::int64_t heute = neu.Heute;
+    Vorschau vorschau = vorschauBilden(jetzt());
     {
         std::lock_guard lock(mu);
         letzte = neu;
+        vorschau_ = vorschau;
     }
     // The turn that finds the display sends nothing: the first summary follows a turn later.
     if (display.Status().verbunden)
         display.Senden(std::move(neu));
     else
         display.Verbinden();
-    if (nachRunde_) nachRunde_(werte, heute);
+    if (nachRunde_) nachRunde_(werte, heute, vorschau);
 }
 
 quendrel::Zustand App::Zustand() {
     Zusammenfassung kopie;
+    Vorschau vorschau;
     {
         std::lock_guard lock(mu);
         kopie = letzte;
+        vorschau = vorschau_;
     }
-    return zustandAus(std::move(kopie), display.Status(), limits);
+    return zustandAus(std::move(kopie), display.Status(), limits, std::move(vorschau));
 }
 
 bool App::SetzeAutostart(bool an) {

@@ -14,6 +14,7 @@
 #include "app/fenster/fenster.hpp"
 #include "app/kern/zustand.hpp"
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -25,7 +26,8 @@ struct DisplayStatus;
 
 // The page's state from a summary, a display status and the limits service's login state,
 // with the autostart state read now.
-quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits);
+quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
+                             Vorschau vorschau = {});
 
 class App {
 public:
@@ -58,16 +60,24 @@ public:
     // The pause after each turn; tests shorten it.
     void setzePause(std::chrono::milliseconds pause) { pause_ = pause; }
 
-    // Called at the end of each turn with its limit readings and today's tokens (the tray and
-    // the warnings); set before start-up. Runs on the loop's thread.
-    using NachRunde = std::function<void(const std::optional<LimitWerte>&, std::int64_t heute)>;
+    // Called at the end of each turn with its limit readings, today's tokens and the limits'
+    // forecast (the tray and the warnings); set before start-up. Runs on the loop's thread.
+    using NachRunde =
+        std::function<void(const std::optional<LimitWerte>&, std::int64_t heute, const Vorschau&)>;
     void setzeNachRunde(NachRunde nachRunde) { nachRunde_ = std::move(nachRunde); }
 
     // The history store the loop keeps up to date; set before start-up.
     void setzeVerlauf(quendrel::Verlauf& verlauf) { verlauf_ = &verlauf; }
 
+    // Where the limits' readings over time come from (the history store): the readings taken
+    // from `von` up to `bis`. Asked again only when the readings changed, at most once a
+    // minute; without it the forecasts go by the windows' averages. Set before start-up.
+    using AblesungsQuelle = std::function<Messreihen(Zeitpunkt von, Zeitpunkt bis)>;
+    void setzeAblesungsQuelle(AblesungsQuelle quelle) { ablesungen_ = std::move(quelle); }
+
 private:
     void schleife(std::stop_token halt);
+    Vorschau vorschauBilden(Zeitpunkt jetzt);
 
     std::atomic<FensterSteuerung*> ctx{nullptr};
     Verbrauch& verbrauch;
@@ -75,11 +85,17 @@ private:
     Display& display;
     std::mutex mu;
     Zusammenfassung letzte;
+    Vorschau vorschau_;  // guarded by mu, as letzte
 
     std::chrono::milliseconds pause_{1000};
     NachRunde nachRunde_;
     quendrel::Verlauf* verlauf_ = nullptr;
     bool ersterScan_ = true;
+    AblesungsQuelle ablesungen_;
+    // The loop's own: the readings over time, and the limits they were fetched for.
+    Messreihen reihen_;
+    std::vector<Grenze> reihenFuer_;
+    std::optional<Zeitpunkt> reihenZeit_;
     std::jthread schleifenFaden_;
 };
 

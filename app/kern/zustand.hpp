@@ -9,6 +9,7 @@
 
 #include "base/version.hpp"
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -27,6 +28,9 @@ struct Zustand {
     bool Autostart = false;
     std::string Version{programmVersion};
     std::string System;
+    // Every limit with its forecast and the cap that binds; written after the members above
+    // as "grenzen" and "bindend".
+    Vorschau vorschau;
 };
 
 // The record's compact JSON text, or none when its summary has no JSON form.

@@ -550,3 +550,74 @@ test('the page draws its text in the embedded IBM Plex Sans', async (t) => {
     assert.deepEqual(fonts.map((s) => [s.familyName, s.isCustomFont]), [[name, true]], auswahl);
   }
 });
+
+const GRENZEN = [
+  { schluessel: 'h5', art: 'sitzung', name: '', titel: '5 Std', p: 23, rest_min: 150, soll: 50,
+    prognose: 46, reicht: true, tempo: 'reicht bis zum Reset', tokens_rest: 1234567, bindend: false },
+  { schluessel: 'woche:Opus', art: 'woche_teil', name: 'Opus', titel: 'Woche · Opus', p: 97,
+    rest_min: 5432, soll: 46.1, prognose: 180, reicht: false,
+    tempo: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30)', tokens_rest: null, bindend: true },
+  { schluessel: 'extra', art: 'extra', name: '', titel: 'Extra-Nutzung', p: 30.5, rest_min: null,
+    soll: null, prognose: null, reicht: true, tempo: '', tokens_rest: null, bindend: false },
+];
+
+function grenzenAblesen(seite) {
+  return seite.evaluate(() => ({
+    sichtbar: getComputedStyle(document.getElementById('grenzenKarte')).display !== 'none',
+    bindend: document.getElementById('bindend').textContent,
+    zeilen: [...document.querySelectorAll('#grenzen .grenze')].map((z) => {
+      const spur = z.querySelector('.spur').getBoundingClientRect();
+      const soll = z.querySelector('.soll');
+      const marke = soll.getBoundingClientRect();
+      return {
+        titel: z.querySelector('.titel').textContent,
+        wert: z.querySelector('b').textContent,
+        balken: z.querySelector('.balken i').style.width,
+        marke: getComputedStyle(soll).display === 'none' ? null
+          : Math.round(((marke.left + marke.width / 2 - spur.left) / spur.width) * 1000) / 10,
+        text: z.querySelector('.klein').textContent,
+        knapp: z.querySelector('.klein').classList.contains('knapp'),
+      };
+    }),
+    breite: document.documentElement.scrollWidth,
+  }));
+}
+
+test('every cap shows its bar, the pace mark, the forecast and the cap that binds', async (t) => {
+  const seite = await oeffnen(browser, t, {
+    zustand: zustand({ grenzen: GRENZEN, bindend: 'Woche · Opus' }), fenster: true,
+  });
+  await seite.evaluate(() => document.fonts.ready);
+  assert.deepEqual(await grenzenAblesen(seite), {
+    sichtbar: true,
+    bindend: 'bindend: Woche · Opus',
+    zeilen: [
+      { titel: '5 Std', wert: '23 %', balken: '23%', marke: 50,
+        text: 'reicht bis zum Reset · ca. 1,23 Mio Tokens übrig · Reset in 2 Std 30 Min', knapp: false },
+      { titel: 'Woche · Opus', wert: '97 %', balken: '97%', marke: 46.1,
+        text: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30) · Reset in 3 T 18 Std', knapp: true },
+      { titel: 'Extra-Nutzung', wert: '31 %', balken: '30.5%', marke: null, text: ' ',
+        knapp: false },
+    ],
+    breite: 440,
+  });
+
+  // The caps go when the readings do, and the window shrinks to the dashboard again.
+  const mitGrenzen = (await fake(seite)).groessen.at(-1);
+  await naechsteSekunde(seite, { zustand: zustand({ grenzen: [], bindend: null }) });
+  const ohne = await grenzenAblesen(seite);
+  assert.equal(ohne.sichtbar, false);
+  assert.equal(ohne.zeilen.length, 0);
+  const danach = (await fake(seite)).groessen.at(-1);
+  assert.equal(danach[0], 440);
+  assert.ok(danach[1] < mitGrenzen[1], `${danach[1]} < ${mitGrenzen[1]}`);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a state from before the caps were read shows no caps card', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const g = await grenzenAblesen(seite);
+  assert.equal(g.sichtbar, false);
+  assert.equal(g.bindend, ' ');
+  assert.deepEqual(seite.fehler, []);
+});

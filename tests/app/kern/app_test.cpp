@@ -1,6 +1,7 @@
 #include "app/kern/app.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,37 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
               R"("aktiv":false,"limits":null,"displayVerbunden":false,"anschluss":"",)"
               R"("firmware":"","claudeGefunden":false,"angemeldet":-1,"abo":"",)"
               R"("anmeldungLaeuft":false,"autostart":false,"version":"1.1.0","system":")" +
-                  std::string(systemName()) + R"("})");
+                  std::string(systemName()) + R"(","grenzen":[],"bindend":null})");
+}
+
+TEST(ZustandJson, EveryCapWithItsForecastAfterTheOwnMembersAndTheDisplayLineUnchanged) {
+    quendrel::Zustand z;
+    z.zusammenfassung.Limits = LimitWerte{LimitWert{23, 120}, LimitWert{42, 3910}};
+    const std::string zeileVorher = *alsJson(z.zusammenfassung);
+    Tempo t;
+    t.Soll = 40;
+    t.Prognose = 120.5;
+    t.Erreicht = Zeitpunkt{};
+    t.TokensRest = 1200;
+    z.vorschau.Grenzen = {
+        {Grenze{"woche:Opus", LimitArt::WocheTeil, "Opus", 97, 3910, Zeitpunkt{}}, "Woche · Opus",
+         t, "Limit erreicht gegen Do 16:20 (Reset Fr 09:30)"},
+        {Grenze{"extra", LimitArt::Extra, "", std::nan(""), std::nullopt, nullZeit},
+         "Extra-Nutzung", std::nullopt, ""}};
+    z.vorschau.Bindend = 0;
+    const std::string json = *alsJson(z);
+    const std::string erwartet =
+        R"("grenzen":[{"schluessel":"woche:Opus","art":"woche_teil","name":"Opus",)"
+        R"("titel":"Woche · Opus","p":97,"rest_min":3910,"soll":40,"prognose":120.5,)"
+        R"x("reicht":false,"tempo":"Limit erreicht gegen Do 16:20 (Reset Fr 09:30)",)x"
+        R"("tokens_rest":1200,"bindend":true},{"schluessel":"extra","art":"extra",)"
+        R"("name":"","titel":"Extra-Nutzung","p":null,"rest_min":null,"soll":null,)"
+        R"("prognose":null,"reicht":true,"tempo":"","tokens_rest":null,)"
+        R"("bindend":false}],"bindend":"Woche · Opus"})";
+    EXPECT_NE(json.find(erwartet), std::string::npos) << json;
+    // The display's line is the summary's, byte for byte: the caps stay out of it.
+    EXPECT_EQ(*alsJson(z.zusammenfassung), zeileVorher);
+    EXPECT_EQ(zeileVorher.find("grenzen"), std::string::npos);
 }
 
 TEST_F(AppTest, EachTurnSendsTheSummaryItStored) {
