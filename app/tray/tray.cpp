@@ -110,7 +110,7 @@ TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute,
     bild.zeile += " · bindend: " + bindend.Titel + " " + std::to_string(*p) + " %";
     if (!bild.prozent || *p > *bild.prozent) {
         bild.prozent = p;
-        bild.stufe = stufeVon(*p);
+        bild.stufe = stufeVon(bindend.grenze.P);
     }
     return bild;
 }

@@ -123,7 +123,7 @@ TEST(TrayBild, NenntDieBindendeGrenzeUndIhreStufe) {
     const Vorschau vorschau{{grenze("5 Std", 23), grenze("Woche · Opus", 97)}, 1};
     const TrayBild bild = trayBild(werte(23, 42), 0, vorschau);
     EXPECT_EQ(bild.zeile, "5 Std: 23 % · Woche: 42 % · bindend: Woche · Opus 97 %");
-    EXPECT_EQ(bild.stufe, TrayStufe::Orange);
+    EXPECT_EQ(bild.stufe, TrayStufe::Rot);  // the page's colour for 97 %
     EXPECT_EQ(bild.prozent, 97);
     // Without a binding cap the picture is the two limits' own.
     EXPECT_EQ(trayBild(werte(23, 42), 0, Vorschau{}), trayBild(werte(23, 42), 0));
