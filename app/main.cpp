@@ -16,7 +16,9 @@
 #include "app/kern/app_bruecke.hpp"
 #include "app/kern/grenzen_verlauf.hpp"
 #include "app/schalter.hpp"
+#include "app/tray/einstellungen.hpp"
 #include "app/tray/tray_dienst.hpp"
+#include "base/konsole.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
@@ -69,7 +71,10 @@ void baue(programm& p, spaeteBruecke& bruecke, FensterSteuerung& fenster) {
     app->setzeAblesungsQuelle([verlauf](Zeitpunkt von, Zeitpunkt bis) {
         return alsMessreihen(verlauf->Ablesungen(von, bis));
     });
-    p.tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
+    // Settings that an older version kept elsewhere come along once.
+    const auto einstellungsPfad = einstellungsDatei();
+    ziehEinstellungenUm(alteEinstellungsDatei(), einstellungsPfad);
+    p.tray = new TrayDienst(einstellungsPfad, neuerBenachrichtiger());
     app->setzeNachRunde(
         [tray = p.tray](const std::optional<LimitWerte>& werte, std::int64_t heute,
                         const Vorschau& vorschau) { tray->Neu(werte, heute, vorschau, jetzt()); });
@@ -89,6 +94,11 @@ void baue(programm& p, spaeteBruecke& bruecke, FensterSteuerung& fenster) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked only for help or the version: answered before any window, autostart or tool run.
+    if (const auto antwort = sofortAntwort(argc, argv)) {
+        zeigeAntwort(*antwort);
+        return 0;
+    }
     // Before the first tool run starts: a signal then ends the shell's run, and what follows it
     // below, instead of the process.
     endsignaleAbfangen();

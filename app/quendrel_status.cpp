@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             Limits limits(LimitsEinstellungen{.Arbeiter = false});
             if (mitLimits) limitsAbfragen(limits);
             verbrauch.Aktualisieren();
-            return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits);
+            return zustandAus(verbrauch.Zusammenfassen(limits.Werte()), DisplayStatus{}, limits,
+                              verbrauch, static_cast<std::int64_t>(verbrauch.Dateien()));
         },
         verlauf);
     // A script must not take an empty file for the answer: output that did not get out is a

@@ -10,4 +10,9 @@ bool schreibe(Kanal kanal, std::string_view text) {
     return std::fflush(strom) == 0 && ganz && !std::ferror(strom);
 }
 
+void zeigeAntwort(std::string_view text) {
+    schreibe(Kanal::Ausgabe, text);
+    std::fflush(stdout);
+}
+
 }  // namespace quendrel

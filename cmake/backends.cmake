@@ -14,6 +14,8 @@ if(WIN32)
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
     base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/datei_win.cpp
     base/endwache_win.cpp)
+  # The message box that answers --help where no console is.
+  target_link_libraries(quendrel_base PRIVATE user32)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
@@ -205,7 +207,8 @@ endif()
 if(TARGET quendrel_tray)
   if(WIN32)
     # The notification area's icon, drawn at run time, and its balloons for the warnings.
-    target_sources(quendrel_tray PRIVATE app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp)
+    target_sources(quendrel_tray PRIVATE
+      app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp app/tray/einstellungen_win.cpp)
     target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
     # The icon under Wine's shell, on a private X server.
     if(TARGET quendrel_testhilfen)
@@ -227,8 +230,15 @@ if(TARGET quendrel_tray)
     # notifications through GIO.
     pkg_check_modules(AYATANA REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
     target_sources(quendrel_tray PRIVATE
-      app/tray/tray_ayatana.cpp app/tray/benachrichtigung_gio.cpp)
+      app/tray/tray_ayatana.cpp app/tray/benachrichtigung_gio.cpp app/tray/einstellungen_xdg.cpp)
     target_link_libraries(quendrel_tray PRIVATE PkgConfig::AYATANA)
+  endif()
+endif()
+if(TARGET quendrel_tray_tests)
+  if(WIN32)
+    target_sources(quendrel_tray_tests PRIVATE tests/app/tray/einstellungen_win_test.cpp)
+  else()
+    target_sources(quendrel_tray_tests PRIVATE tests/app/tray/einstellungen_xdg_test.cpp)
   endif()
 endif()
 
@@ -250,6 +260,12 @@ if(TARGET quendrel_testhilfen)
     add_test(NAME status_wie_linux
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/status_wie_linux.sh
               $<TARGET_FILE:quendrel-status> ${QUENDREL_LINUX_STATUS})
+    # quendrel.exe answers --help and --version before anything starts.
+    if(TARGET quendrel)
+      add_test(NAME programm_sofort
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/programm/sofort.sh --wine
+                $<TARGET_FILE:quendrel>)
+    endif()
   endif()
   # The GTK shell and the whole program, watched under Xvfb.
   if(QUENDREL_FENSTER AND NOT WIN32)

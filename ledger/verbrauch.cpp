@@ -407,6 +407,15 @@ Zeitpunkt Verbrauch::LetzteAenderung() const {
     return z_->letzteAenderung;
 }
 
+const std::vector<std::filesystem::path>& Verbrauch::Ordner() const {
+    return z_->ordner;  // set when made, never changed: no lock
+}
+
+std::size_t Verbrauch::Dateien() const {
+    std::lock_guard sperre(z_->mu);
+    return z_->dateien.size();
+}
+
 Verbrauch::Umfang Verbrauch::Bestand() const {
     std::lock_guard sperre(z_->mu);
     const innen& z = *z_;

@@ -106,6 +106,11 @@ public:
     std::vector<eintrag> Eintraege() const;
     Zeitpunkt LetzteAenderung() const;
 
+    // The folders it reads, as given; and how many transcript files changed in the last eight
+    // days it found below them at its last scan (what it reads at all).
+    const std::vector<std::filesystem::path>& Ordner() const;
+    std::size_t Dateien() const;
+
     // What the ledger holds and about how many bytes that takes, in all and for the answer
     // keys: a view for tools, tests and benchmarks.
     struct Umfang {

@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "app/autostart/autostart.hpp"
+#include "base/heim.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "limits/programm.hpp"
 #include "verlauf/auszug.hpp"
 #include "verlauf/verlauf.hpp"
 
 namespace quendrel {
 
 quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
-                             Vorschau vorschau) {
+                             const Verbrauch& verbrauch, std::int64_t dateien, Vorschau vorschau) {
     quendrel::Zustand z;
     z.zusammenfassung = std::move(summe);
     z.vorschau = std::move(vorschau);
@@ -24,8 +26,12 @@ quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits
     z.Abo = std::move(anmeldung.abo);
     z.AnmeldungLaeuft = anmeldung.anmeldung;
     z.ClaudeGefunden = !limits.Programm().empty();
+    if (!z.ClaudeGefunden) z.ClaudeSuchorte = claudeSuchorte();
     z.Autostart = AutostartAktiv();
     z.System = systemName();
+    for (const auto& ordner : verbrauch.Ordner())
+        z.TranskriptOrdner.push_back(heimPfadText(ordner));
+    z.TranskriptDateien = dateien;
     return z;
 }
 
@@ -93,6 +99,7 @@ void App::runde() {
     ersterScan_ = false;
     // Only a signal: the store writes on its own worker.
     if (verlauf_) verlauf_->Abgleichen(verbrauch);
+    const auto dateien = static_cast<std::int64_t>(verbrauch.Dateien());
     const std::optional<LimitWerte> werte = limits.Werte();
     Zusammenfassung neu = verbrauch.Zusammenfassen(werte);
     const std::int64_t heute = neu.Heute;
@@ -100,6 +107,7 @@ void App::runde() {
     {
         std::lock_guard lock(mu);
         letzte = neu;
+        letzteDateien = dateien;
         vorschau_ = vorschau;
     }
     // The turn that finds the display sends nothing: the first summary follows a turn later.
@@ -112,13 +120,16 @@ void App::runde() {
 
 quendrel::Zustand App::Zustand() {
     Zusammenfassung kopie;
+    std::int64_t dateien = -1;
     Vorschau vorschau;
     {
         std::lock_guard lock(mu);
         kopie = letzte;
+        dateien = letzteDateien;
         vorschau = vorschau_;
     }
-    return zustandAus(std::move(kopie), display.Status(), limits, std::move(vorschau));
+    return zustandAus(std::move(kopie), display.Status(), limits, verbrauch, dateien,
+                      std::move(vorschau));
 }
 
 bool App::SetzeAutostart(bool an) {

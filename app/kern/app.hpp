@@ -24,9 +24,11 @@ class Limits;
 class Display;
 struct DisplayStatus;
 
-// The page's state from a summary, a display status and the limits service's login state,
-// with the autostart state read now.
+// The page's state from a summary, a display status, the limits service's login state, what
+// the ledger looked through (`dateien`: the transcript files its last scan found, -1 before the
+// first) and the forecasts, with the autostart state read now.
 quendrel::Zustand zustandAus(Zusammenfassung summe, DisplayStatus status, Limits& limits,
+                             const Verbrauch& verbrauch, std::int64_t dateien,
                              Vorschau vorschau = {});
 
 class App {
@@ -85,7 +87,8 @@ private:
     Display& display;
     std::mutex mu;
     Zusammenfassung letzte;
-    Vorschau vorschau_;  // guarded by mu, as letzte
+    Vorschau vorschau_;               // guarded by mu, as letzte
+    std::int64_t letzteDateien = -1;  // transcript files found by the last turn's scan
 
     std::chrono::milliseconds pause_{1000};
     NachRunde nachRunde_;

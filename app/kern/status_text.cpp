@@ -122,8 +122,10 @@ void tageZeilen(std::string& aus, const Zusammenfassung& s) {
     aus += '\n';
 }
 
+// `rest`, when given, is one more row below the list ("und 2 weitere"), in the same columns.
 void rangZeilen(std::string& aus, std::string_view titel,
-                const std::optional<std::vector<rang>>& liste) {
+                const std::optional<std::vector<rang>>& liste,
+                const std::optional<rang>& rest = std::nullopt) {
     aus += '\n';
     aus += titel;
     aus += '\n';
@@ -132,13 +134,14 @@ void rangZeilen(std::string& aus, std::string_view titel,
         return;
     }
     std::vector<std::string> namen;
-    std::size_t breite = 0;
+    std::size_t breite = rest ? spalten(rest->name) : 0;
     for (const rang& r : *liste) {
         namen.push_back(sichtbar(r.name));
         breite = std::max(breite, spalten(namen.back()));
     }
     for (std::size_t i = 0; i < liste->size(); ++i)
         aus += "  " + links(namen[i], breite + 2) + zahl((*liste)[i].wert) + '\n';
+    if (rest) aus += "  " + links(rest->name, breite + 2) + zahl(rest->wert) + '\n';
 }
 
 // The plan name's first letter upper-cased; plan names are ASCII words such as "max".
@@ -192,11 +195,12 @@ std::string alsText(const Zustand& z, bool limitsAbgefragt) {
     zeile(aus, "Letzte 7 Tage", zahl(s.Woche));
     tageZeilen(aus, s);
     rangZeilen(aus, "Modelle", s.Modelle);
-    rangZeilen(aus, "Projekte", s.Projekte);
     const auto gezeigt = static_cast<std::int64_t>(s.Projekte ? s.Projekte->size() : 0);
+    std::optional<rang> weitere;
     if (s.AnzahlProjekte > gezeigt)
-        aus += "  und " + std::to_string(s.AnzahlProjekte - gezeigt) + " weitere  " +
-               zahl(s.ProjekteRest) + '\n';
+        weitere =
+            rang{"und " + std::to_string(s.AnzahlProjekte - gezeigt) + " weitere", s.ProjekteRest};
+    rangZeilen(aus, "Projekte", s.Projekte, weitere);
     aus += '\n';
     limitsZeilen(aus, z, limitsAbgefragt);
     zeile(aus, "Display", displayText(z));

@@ -115,6 +115,20 @@ std::optional<std::string> alsJson(const Zustand& z) {
     text("version", z.Version);
     text("system", z.System);
     schreibeVorschau(aus, z.vorschau);
+    auto texte = [&](std::string_view schluessel, const std::vector<std::string>& werte) {
+        aus += ',';
+        schreibeSchluessel(aus, schluessel);
+        aus += '[';
+        for (std::size_t i = 0; i < werte.size(); ++i) {
+            if (i > 0) aus += ',';
+            schreibeText(aus, werte[i]);
+        }
+        aus += ']';
+    };
+    texte("transkriptOrdner", z.TranskriptOrdner);
+    aus += ",\"transkriptDateien\":";
+    schreibeGanzzahl(aus, z.TranskriptDateien);
+    texte("claudeSuchorte", z.ClaudeSuchorte);
     aus += '}';
     return aus;
 }

@@ -1,12 +1,12 @@
 #include "app/tray/einstellungen.hpp"
 
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include <simdjson.h>
 
 #include "base/datei.hpp"
-#include "base/heim.hpp"
 #include "base/json_lesen.hpp"
 #include "base/json_text.hpp"
 
@@ -14,9 +14,16 @@ namespace quendrel {
 
 namespace fs = std::filesystem;
 
-fs::path einstellungsDatei() {
-    return heimOrdner() / ".quendrel" / "einstellungen.json";
+namespace {
+
+// The whole file, or none when it cannot be read. A regular file only: a named pipe in its
+// place would hold the start-up for ever. Ours is a few bytes; anything longer is not one we
+// wrote.
+std::optional<std::string> leseText(const fs::path& datei) {
+    return leseGanz(datei, 64 << 10);
 }
+
+}  // namespace
 
 std::string alsJson(const Einstellungen& e) {
     std::string text = "{";
@@ -38,11 +45,8 @@ Einstellungen leseEinstellungenAus(std::string_view json) {
 }
 
 Einstellungen leseEinstellungen(const fs::path& datei) {
-    // A regular file only: a named pipe in its place would hold the start-up for ever. Ours is
-    // a few bytes; anything longer is not one we wrote.
-    const auto text = leseGanz(datei, 64 << 10);
-    if (!text) return {};
-    return leseEinstellungenAus(*text);
+    const auto text = leseText(datei);
+    return text ? leseEinstellungenAus(*text) : Einstellungen{};
 }
 
 bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {
@@ -66,6 +70,18 @@ bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {
     std::error_code ignoriert;
     fs::remove(neu, ignoriert);
     return false;
+}
+
+void ziehEinstellungenUm(const fs::path& alt, const fs::path& neu) {
+    if (alt.empty() || alt == neu) return;
+    std::error_code fehler;
+    // Only a new place known to be free: where it cannot even be looked at, nothing moves.
+    if (fs::symlink_status(neu, fehler).type() != fs::file_type::not_found) return;
+    const auto text = leseText(alt);
+    if (!text) return;
+    // Written anew rather than renamed: the two places may lie on different file systems, and
+    // the new file gets the same form and rights as every later write.
+    if (schreibeEinstellungen(neu, leseEinstellungenAus(*text))) fs::remove(alt, fehler);
 }
 
 }  // namespace quendrel

@@ -551,6 +551,91 @@ test('the page draws its text in the embedded IBM Plex Sans', async (t) => {
   }
 });
 
+// What the empty states show, read from the page.
+const hinweise = (seite) => seite.evaluate(() => {
+  const $ = (id) => document.getElementById(id);
+  const sichtbar = (id) => getComputedStyle($(id)).display !== 'none';
+  const orte = (id) => [...$(id).children].map((li) => [li.tagName, li.textContent, li.childElementCount]);
+  return {
+    saeulen: sichtbar('saeulen'), tageLeer: sichtbar('tageLeer'), transkriptOrdner: orte('transkriptOrdner'),
+    claudeHilfe: sichtbar('claudeHilfe'), claudeOrte: orte('claudeOrte'), text: $('claudeHilfe').textContent,
+    tageText: $('tageLeer').textContent,
+  };
+});
+
+test('with no transcripts found the day card names the folders it read, as text', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const ordner = ['~/.claude/projects', '/home/<b>x</b>/.config/claude/projects'];
+  const faelle = [
+    [-1, { saeulen: true, tageLeer: false }],  // before the first scan: nothing said yet
+    [0, { saeulen: false, tageLeer: true }],
+    [2, { saeulen: true, tageLeer: false }],
+  ];
+  for (const [transkriptDateien, soll] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien, transkriptOrdner: ordner }) });
+    const h = await hinweise(seite);
+    assert.deepEqual({ saeulen: h.saeulen, tageLeer: h.tageLeer }, soll, `${transkriptDateien} Dateien`);
+  }
+  await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien: 0, transkriptOrdner: ordner }) });
+  const h = await hinweise(seite);
+  assert.deepEqual(h.transkriptOrdner, ordner.map((o) => ['SPAN', o, 0]));
+  assert.match(h.tageText, /Keine aktuellen Transkripte gefunden in:/);
+  assert.deepEqual((await ablesen(seite)).heute, '123 Tsd');  // the figures above stay as they are
+});
+
+test('without the claude tool the card says where it looked and how to install it', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const orte = ['PATH', '~/.local/bin/claude', '~/.claude/local/claude'];
+  await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte: orte }) });
+  let h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, true);
+  assert.deepEqual(h.claudeOrte, [['SPAN', 'im Suchpfad (PATH)', 0], ['SPAN', orte[1], 0], ['SPAN', orte[2], 0]]);
+  assert.match(h.text, new RegExp(`Gesucht: im Suchpfad \\(PATH\\)${orte[1]}${orte[2]}`));
+  assert.match(h.text, /npm install -g @anthropic-ai\/claude-code/);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'none');
+
+  // Found after all, once it is installed: the help goes, the login state shows.
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0 }) });
+  h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, false);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'block');
+});
+
+test('both empty states stay within the 440-pixel layout, however long the places', async (t) => {
+  const seite = await oeffnen(browser, t, { fenster: true });
+  const messen = async (claudeSuchorte, transkriptOrdner) => {
+    await naechsteSekunde(seite, {
+      zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte, transkriptDateien: 0, transkriptOrdner }),
+    });
+    return seite.evaluate(() => {
+      const kante = (el) => el.getBoundingClientRect().right;
+      const karten = [...document.querySelectorAll('.karte')];
+      return {
+        breite: document.documentElement.scrollWidth,
+        ueberstand: [...document.querySelectorAll('.leer, .orte > *, .leer code')].filter((e) =>
+          kante(e) > kante(karten.find((k) => k.contains(e))) - 15).length,
+        hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
+      };
+    });
+  };
+
+  // A name without a place to break.
+  const lang = 'C:\\Users\\' + 'Ä'.repeat(60);
+  let mass = await messen(['PATH', lang + '\\AppData\\Roaming\\npm\\claude.cmd'], [lang + '\\.claude\\projects']);
+  assert.equal(mass.breite, 440);
+  assert.equal(mass.ueberstand, 0, 'nothing reaches into the card\'s padding');
+
+  // All six places Windows searches, as the program names them: the window follows the taller content, as it does for the
+  // login box, and stays within a screen of 768 pixels with its task bar.
+  mass = await messen(['PATH', '%USERPROFILE%\\.local\\bin\\claude.exe',
+    '%USERPROFILE%\\.claude\\local\\claude.exe', '%APPDATA%\\npm\\claude.cmd',
+    '%APPDATA%\\Claude\\claude-code\\…\\claude.exe', '%LOCALAPPDATA%\\AnthropicClaude\\…\\claude.exe'],
+  ['%USERPROFILE%\\.claude\\projects', '%USERPROFILE%\\.config\\claude\\projects']);
+  assert.equal(mass.ueberstand, 0);
+  assert.deepEqual((await fake(seite)).groessen.at(-1), [440, mass.hoehe]);
+  assert.ok(mass.hoehe <= 720, `content height ${mass.hoehe}`);
+});
+
 const GRENZEN = [
   { schluessel: 'h5', art: 'sitzung', name: '', titel: '5 Std', p: 23, rest_min: 150, soll: 50,
     prognose: 46, reicht: true, tempo: 'reicht bis zum Reset', tokens_rest: 1234567, bindend: false },

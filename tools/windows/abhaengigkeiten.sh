@@ -26,8 +26,18 @@ rm -rf "$basis"
 mkdir -p "$basis/apt/lists/partial" "$basis/apt/cache/archives/partial" "$basis/quellen" \
   "$prefix/include" "$prefix/lib/pkgconfig"
 
-# A private apt configuration that knows Debian's source index.
-echo "deb-src http://deb.debian.org/debian bookworm main" > "$basis/apt/sources.list"
+# A private apt configuration that knows Debian's source index, at the places this machine's
+# own apt sources name for its release (its mirror, proxy or snapshot, and the update and
+# security suites with them): one deb-src line for each of their main components.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Target-Of: deb' 'Component: main' \
+    'Created-By: Packages' | sort -u |
+  awk -v c="$codename" '$2 == c || index($2, c "-") == 1 { print "deb-src " $1 " " $2 " main" }' \
+    > "$basis/apt/sources.list"
+if [ ! -s "$basis/apt/sources.list" ]; then
+  echo "abhaengigkeiten: die apt-Quellen dieses Rechners nennen kein Debian $codename (main)." >&2
+  exit 1
+fi
 apt_mit=(-o "Dir::Etc::SourceList=$basis/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State::Lists=$basis/apt/lists" -o "Dir::Cache=$basis/apt/cache"
   -o APT::Sandbox::User=root)

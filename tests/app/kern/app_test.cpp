@@ -12,9 +12,12 @@
 
 #include "app/autostart/autostart.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "base/heim.hpp"
+#include "base/json_text.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "limits/programm.hpp"
 #include "tests/app/falsches_display.hpp"
 #include "tests/app/temp_heim.hpp"
 #include "tests/warten.hpp"
@@ -72,6 +75,13 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
     FalscherZugang zugang(false);
     Display display(zugang);
     App app(verbrauch(), limits, display);
+    const auto json = [](const std::string& text) {
+        std::string aus;
+        schreibeText(aus, text);
+        return aus;
+    };
+    std::string orte;
+    for (const auto& ort : claudeSuchorte()) orte += (orte.empty() ? "" : ",") + json(ort);
     EXPECT_EQ(alsJson(app.Zustand()),
               R"({"typ":"","uhr":"","datum":"","heute":0,"teile":[0,0,0,0],"woche":0,)"
               R"("tage":null,"tagnamen":null,"modelle":null,"projekte":null,"projekte_rest":0,)"
@@ -79,7 +89,42 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
               R"("aktiv":false,"limits":null,"displayVerbunden":false,"anschluss":"",)"
               R"("firmware":"","claudeGefunden":false,"angemeldet":-1,"abo":"",)"
               R"("anmeldungLaeuft":false,"autostart":false,"version":"1.1.0","system":")" +
-                  std::string(systemName()) + R"(","grenzen":[],"bindend":null})");
+                  std::string(systemName()) +
+                  R"(","grenzen":[],"bindend":null,"transkriptOrdner":[)" +
+                  json(heimPfadText(heim / ".claude" / "projects")) +
+                  R"(],"transkriptDateien":-1,"claudeSuchorte":[)" + orte + "]}");
+}
+
+// What the page's empty states tell: which folders were read and whether any transcript was
+// found there (not before the first scan has looked), and where the tool was looked for, only
+// while it is not found.
+TEST_F(AppTest, TheStateNamesWhereItLooked) {
+    FalscherZugang zugang(false);
+    Display display(zugang);
+    App app(verbrauch(), limits, display);
+    EXPECT_EQ(app.Zustand().TranskriptDateien, -1);
+    app.runde();
+    quendrel::Zustand z = app.Zustand();
+    EXPECT_EQ(z.TranskriptDateien, 0);
+    // Below the home folder, written as the platform writes it (~, %USERPROFILE%).
+    const std::string heimName = systemName() == "windows" ? "%USERPROFILE%" : "~";
+    const char trenner = static_cast<char>(fs::path::preferred_separator);
+    EXPECT_EQ(z.TranskriptOrdner,
+              std::vector{heimName + trenner + ".claude" + trenner + "projects"});
+    EXPECT_EQ(z.ClaudeSuchorte, claudeSuchorte());
+    ASSERT_GE(z.ClaudeSuchorte.size(), 3u);
+    EXPECT_EQ(z.ClaudeSuchorte[0], "PATH");
+    EXPECT_EQ(z.ClaudeSuchorte[1].substr(0, heimName.size()), heimName);
+
+    schreibe(antwortZeile("a", 7));
+    app.runde();
+    EXPECT_EQ(app.Zustand().TranskriptDateien, 1);
+
+    Limits gefunden{LimitsEinstellungen{.Finden = [] { return std::string("/opt/claude"); },
+                                        .Arbeiter = false}};
+    App mitClaude(verbrauch(), gefunden, display);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeGefunden);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeSuchorte.empty());
 }
 
 TEST(ZustandJson, EveryCapWithItsForecastAfterTheOwnMembersAndTheDisplayLineUnchanged) {
@@ -105,7 +150,7 @@ TEST(ZustandJson, EveryCapWithItsForecastAfterTheOwnMembersAndTheDisplayLineUnch
         R"("tokens_rest":1200,"bindend":true},{"schluessel":"extra","art":"extra",)"
         R"("name":"","titel":"Extra-Nutzung","p":null,"rest_min":null,"soll":null,)"
         R"("prognose":null,"reicht":true,"tempo":"","tokens_rest":null,)"
-        R"("bindend":false}],"bindend":"Woche · Opus"})";
+        R"("bindend":false}],"bindend":"Woche · Opus",)";
     EXPECT_NE(json.find(erwartet), std::string::npos) << json;
     // The display's line is the summary's, byte for byte: the caps stay out of it.
     EXPECT_EQ(*alsJson(z.zusammenfassung), zeileVorher);

@@ -52,8 +52,8 @@ TEST(StatusText, ZeigtDenZustandWieDieSeite) {
               "  Sonnet 4.5  388 Tsd\n"
               "\n"
               "Projekte\n"
-              "  Bücher     500 Tsd\n"
-              "  R&D-tools  480 Tsd\n"
+              "  Bücher         500 Tsd\n"
+              "  R&D-tools      480 Tsd\n"
               "  und 2 weitere  7,65 Tsd\n"
               "\n"
               "Wochenlimit       42 %  Reset in 3 T 18 Std\n"
@@ -61,6 +61,19 @@ TEST(StatusText, ZeigtDenZustandWieDieSeite) {
               "Display           nicht verbunden\n"
               "Claude Code       ✓ angemeldet (Max)\n"
               "Autostart         aus\n");
+}
+
+// The row of the projects not listed stands in the list's columns, whichever is wider.
+TEST(StatusText, WeitereProjekteInDenSpaltenDerListe) {
+    Zustand z = beispiel();
+    z.zusammenfassung.Projekte = std::vector<rang>{{"ein-langes-projekt", 500'000}};
+    z.zusammenfassung.AnzahlProjekte = 2;
+    const std::string text = alsText(z, true);
+    EXPECT_NE(text.find("Projekte\n"
+                        "  ein-langes-projekt  500 Tsd\n"
+                        "  und 1 weitere       7,65 Tsd\n"),
+              std::string::npos)
+        << text;
 }
 
 // The lines that change with the limits, the login and the display; each case names the
