@@ -12,13 +12,14 @@ endif()
 if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
-    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/pfad_win.cpp)
+    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/datei_win.cpp
+    base/endwache_win.cpp base/pfad_win.cpp)
   # The message box that answers --help where no console is.
   target_link_libraries(quendrel_base PRIVATE user32)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
-    base/faden_posix.cpp base/konsole_posix.cpp)
+    base/faden_posix.cpp base/konsole_posix.cpp base/datei_posix.cpp base/endwache_posix.cpp)
 endif()
 
 if(WIN32 AND TARGET quendrel_base_tests)
@@ -28,13 +29,13 @@ endif()
 # --- ledger ----------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_win.cpp ledger/datei_win.cpp ledger/waechter_win.cpp)
+    ledger/ordner_win.cpp ledger/waechter_win.cpp)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_linux.cpp ledger/datei_posix.cpp ledger/waechter_linux.cpp)
+    ledger/ordner_linux.cpp ledger/waechter_linux.cpp)
 else()
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_std.cpp ledger/datei_posix.cpp ledger/waechter_ohne.cpp)
+    ledger/ordner_std.cpp ledger/waechter_ohne.cpp)
 endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE
@@ -279,7 +280,8 @@ endif()
 if(TARGET quendrel_testhilfen)
   target_sources(quendrel_testhilfen PRIVATE
     tests/hilfen/umgebung_${QUENDREL_PLATTFORM}.cpp
-    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp)
+    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp
+    tests/hilfen/fifo_${QUENDREL_PLATTFORM}.cpp)
   # The Windows status program against the Linux one, over the same transcripts.
   if(WIN32 AND CMAKE_CROSSCOMPILING)
     set(QUENDREL_LINUX_STATUS "${PROJECT_SOURCE_DIR}/build/release/app/quendrel-status"

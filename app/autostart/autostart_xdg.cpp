@@ -33,7 +33,10 @@ std::optional<std::string> schreibeEintrag(const fs::path& pfad, const std::stri
         std::ofstream aus(neu, std::ios::binary | std::ios::trunc);
         aus << text;
         aus.close();
-        if (!aus) return "Eintrag nicht schreibbar: " + neu.string();
+        if (!aus) {
+            fs::remove(neu, fehler);  // half an entry helps nobody
+            return "Eintrag nicht schreibbar: " + neu.string();
+        }
     }
     fs::rename(neu, pfad, fehler);
     if (fehler) {

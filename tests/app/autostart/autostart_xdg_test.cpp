@@ -88,6 +88,17 @@ TEST_F(AutostartXdg, HiddenEntryOrFolderCountsAsOff) {
     EXPECT_TRUE(fs::is_directory(konfig / "autostart" / "quendrel.desktop"));
 }
 
+// A write that fails (here the new entry's place leads to a full disk) says so and leaves
+// nothing behind: neither an entry nor the half-written one beside it.
+TEST_F(AutostartXdg, FailedWriteLeavesNothingBehind) {
+    const fs::path ordner = konfig / "autostart";
+    fs::create_directories(ordner);
+    fs::create_symlink("/dev/full", ordner / "quendrel.desktop.neu");
+    EXPECT_TRUE(SetzeAutostart(true));
+    EXPECT_FALSE(AutostartAktiv());
+    EXPECT_TRUE(fs::is_empty(ordner));
+}
+
 TEST_F(AutostartXdg, EntryOfAnotherProgramPathStillCountsAsOn) {
     fs::create_directories(konfig / "autostart");
     std::ofstream(konfig / "autostart" / "quendrel.desktop")
