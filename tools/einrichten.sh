@@ -34,9 +34,9 @@ als_root=()
 [ "$(id -u)" -eq 0 ] || als_root=(sudo)
 
 # A system update in the background holds apt's and dpkg's locks for minutes. apt-get then
-# ends at once, naming the lock it could not get (a path, the same in every language); it is tried again every few seconds until the locks
-# are free or QUENDREL_SPERRE_SEKUNDEN (default 600) have passed. Any other failure ends the
-# script as before.
+# ends at once, naming the lock it could not get (a path, the same in every language); it is
+# tried again every few seconds until the locks are free or QUENDREL_SPERRE_SEKUNDEN (default
+# 600) have passed. Any other failure ends the script as before.
 sperre_grenze=${QUENDREL_SPERRE_SEKUNDEN:-600}
 sperre_takt=${QUENDREL_SPERRE_TAKT:-5}
 apt_get() {
