@@ -235,15 +235,18 @@ endif()
 # --- tray and limit warnings ------------------------------------------------------------
 if(TARGET quendrel_tray)
   if(WIN32)
-    # The notification area's icon, drawn at run time, and its balloons for the warnings.
+    # The notification area's icon, drawn at run time, and the warnings as toasts or its
+    # balloons.
     target_sources(quendrel_tray PRIVATE
       app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp app/tray/einstellungen_win.cpp)
-    target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
-    # The icon under Wine's shell, on a private X server.
+    target_link_libraries(quendrel_tray PRIVATE shell32 ole32 uuid user32 gdi32 dwmapi)
+    # The icon under Wine's shell, on a private X server, and the warnings' ways.
     if(TARGET quendrel_testhilfen)
-      add_executable(quendrel_tray_win_tests tests/app/tray/tray_win_test.cpp)
+      add_executable(quendrel_tray_win_tests
+        tests/app/tray/tray_win_test.cpp tests/app/tray/benachrichtigung_win_test.cpp)
       target_link_libraries(quendrel_tray_win_tests PRIVATE
-        quendrel_tray quendrel_testhilfen GTest::gtest GTest::gtest_main gdi32 user32 shell32)
+        quendrel_tray quendrel_testhilfen GTest::gtest GTest::gtest_main gdi32 user32 shell32 ole32
+        uuid)
       set_target_properties(quendrel_tray_win_tests
         PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/tray)
       if(CMAKE_CROSSCOMPILING)

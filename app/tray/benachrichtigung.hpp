@@ -1,7 +1,7 @@
 // Desktop notifications. On Linux (benachrichtigung_gio.cpp) through the running GApplication's
 // GNotification, or straight to the session's notification service when no application is
-// registered; on Windows (benachrichtigung_win.cpp) none are shown yet. A notification that
-// cannot be shown is dropped without a word.
+// registered; on Windows (benachrichtigung_win.cpp) as a toast, or as the tray icon's balloon
+// where no toast can be shown. A notification that cannot be shown is dropped without a word.
 #pragma once
 
 #include <memory>

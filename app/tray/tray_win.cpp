@@ -47,6 +47,11 @@ using Teile = std::shared_ptr<WinTrayTeile>;
 std::mutex lebendMu;
 std::weak_ptr<WinTrayTeile> lebend;
 
+Teile lebendeTeile() {
+    std::lock_guard lock(lebendMu);
+    return lebend.lock();
+}
+
 template <class Funktion>
 Funktion systemFunktion(const char* name) {
     const FARPROC adresse = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
@@ -409,13 +414,29 @@ HICON trayIcon(const TrayBild& bild, int groesse) {
 }
 
 bool zeigeBallon(const std::string& titel, const std::string& text) {
-    Teile t;
-    {
-        std::lock_guard lock(lebendMu);
-        t = lebend.lock();
-    }
+    const Teile t = lebendeTeile();
     if (!t) return false;
     t->aufUi([t, titel, text] { zeigeBallonIn(*t, titel, text); });
+    return true;
+}
+
+bool aufTrayFaden(std::function<void()> arbeit) {
+    const Teile t = lebendeTeile();
+    if (!t) return false;
+    t->aufUi(std::move(arbeit));
+    return true;
+}
+
+bool oeffneDashboard() {
+    const Teile t = lebendeTeile();
+    if (!t) return false;
+    t->aufUi([t] {
+        {
+            std::lock_guard lock(t->mu);
+            if (t->beendet) return;
+        }
+        rufe(t->aktionen.DashboardOeffnen);
+    });
     return true;
 }
 

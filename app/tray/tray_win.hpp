@@ -40,4 +40,11 @@ int kleineIconGroesse(UINT dpi);
 // false when no tray is shown. Any thread.
 bool zeigeBallon(const std::string& titel, const std::string& text);
 
+// Hands `arbeit` to the live tray's UI thread; false when no tray is shown. Any thread.
+bool aufTrayFaden(std::function<void()> arbeit);
+
+// Opens the dashboard on the live tray's UI thread, as a click on its balloon does; false when
+// no tray is shown. Any thread.
+bool oeffneDashboard();
+
 }  // namespace quendrel

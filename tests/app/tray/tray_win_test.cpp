@@ -5,6 +5,7 @@
 #include "app/tray/tray_win.hpp"
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/tray/benachrichtigung_win.hpp"
 #include "app/tray/tray_symbol.hpp"
 #include "base/utf16_win.hpp"
+#include "tests/app/tray/winrt_attrappe.hpp"
 #include "tests/warten.hpp"
 
 namespace quendrel {
@@ -22,7 +25,7 @@ namespace {
 
 using test::warteBis;
 
-// A UI thread with a message loop of its own, as the window shell has.
+// A UI thread with a message loop of its own in a COM apartment, as the window shell has.
 class UiFaden {
 public:
     UiFaden() {
@@ -57,6 +60,7 @@ public:
 
 private:
     void laufe() {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         MSG m;
         PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's queue
         {
@@ -77,6 +81,8 @@ private:
         schleifeAus_ = true;
         bereit_.notify_all();
         bereit_.wait(lock, [this] { return ende_; });
+        lock.unlock();
+        CoUninitialize();
     }
 
     std::mutex mu_;
@@ -285,6 +291,50 @@ TEST_F(TrayWin, BallonUndKlicks) {
     EXPECT_EQ(geoeffnet, 2);
     tray.reset();
     EXPECT_FALSE(zeigeBallon("x", "y"));
+}
+
+// The program's notifications where no Start-menu shortcut carries its id and Wine has no
+// toasts: the warning is the icon's balloon.
+TEST_F(TrayWin, WarnungOhneVerknuepfungAlsBallon) {
+    auto tray = neu();
+    ASSERT_NE(fenster_, nullptr);
+    const auto benachrichtiger = neuerBenachrichtiger();
+    benachrichtiger->Zeigen("limit-5std", "5-Stunden-Limit bei 95 %", "96 % verbraucht");
+    ASSERT_TRUE(warteBis([&] { return shell_.letzter(NIM_MODIFY, NIF_INFO); }));
+    const Ruf r = shell_.rufe().back();
+    EXPECT_EQ(r.infoTitel, L"5-Stunden-Limit bei 95 %");
+    EXPECT_EQ(r.info, L"96 % verbraucht");
+}
+
+// Where the toast is shown (stand-ins of the Windows Runtime here), no balloon comes, and a
+// click on the toast, raised on a thread of the system's, opens the dashboard on the tray's UI
+// thread.
+TEST_F(TrayWin, ToastKlickOeffnetDasDashboardAufDemUiFaden) {
+    std::atomic<DWORD> geoeffnetAuf{0};
+    TrayAktionen aktionen;
+    aktionen.DashboardOeffnen = [&] { geoeffnetAuf = GetCurrentThreadId(); };
+    auto tray = neu(aktionen);
+    ASSERT_NE(fenster_, nullptr);
+    test::ToastProtokoll p;
+    WarnWege wege;
+    wege.StartmenueKenntUns = [] { return true; };
+    wege.Toast = toastWeg(test::attrappenZugang(p));
+    wege.Ballon = zeigeBallon;
+    const auto benachrichtiger = neuerWinBenachrichtiger(std::move(wege), aufTrayFaden);
+    const std::size_t vorher = shell_.anzahl();
+    benachrichtiger->Zeigen("limit-woche", "Wochenlimit bei 80 %", "81 % verbraucht");
+    ASSERT_TRUE(warteBis([&] { return p.Gezeigt(); }));
+    EXPECT_EQ(p.anwendung, L"de.quendrel.Quendrel");
+    std::thread([&] { EXPECT_TRUE(p.Klicken()); }).join();
+    ASSERT_TRUE(warteBis([&] { return geoeffnetAuf != 0; }));
+    EXPECT_EQ(geoeffnetAuf, GetWindowThreadProcessId(fenster_, nullptr));
+    EXPECT_EQ(shell_.anzahl(), vorher);
+    // Once the tray has gone, a late click opens nothing.
+    tray.reset();
+    geoeffnetAuf = 0;
+    EXPECT_TRUE(p.Klicken());
+    EXPECT_FALSE(oeffneDashboard());
+    EXPECT_EQ(geoeffnetAuf, 0u);
 }
 
 }  // namespace
