@@ -293,6 +293,20 @@ test('the plan name goes in as text, with its first character in upper case', as
   assert.equal(await seite.locator('#claude img, #claude b').count(), 0);
 });
 
+// Texts from outside the program (the device's firmware, the plan name) reach the page only as
+// text: markup stays letters, and control characters, which a terminal would obey, change
+// nothing around them.
+test('the firmware and the plan name go in as text, markup and control characters too', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const fremd = '<img src=x onerror="window.__test.eingeschleust=1">\u001b]0;x\u0007\u001b[2J\r\n\u009b1';
+  await naechsteSekunde(seite, { zustand: zustand({ firmware: fremd, abo: fremd }) });
+  const s = await ablesen(seite);
+  assert.equal(s.vText, 'Firmware ' + fremd + ' · Daten werden jede Sekunde übertragen');
+  assert.deepEqual(s.claude, [['ok', '✓ angemeldet (' + fremd + ')', 0]]);
+  assert.equal((await fake(seite)).eingeschleust, undefined);
+  assert.equal(await seite.locator('#verbindung img, #claude img').count(), 0);
+});
+
 test('a failed Zustand call leaves the page as it was, and the next one applies', async (t) => {
   const seite = await oeffnen(browser, t, { fenster: true });
   const vorher = await ablesen(seite);
