@@ -87,6 +87,11 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
     autostartAntwort: null, autostartFehler: null, aufrufe: [], groessen: [], verstoesse: [],
     ...vorgaben,
   });
+  // A page loaded in a hidden window, as the shell's window may be.
+  if (f.versteckt) {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+  }
   document.addEventListener('securitypolicyviolation',
     (e) => f.verstoesse.push(`${e.violatedDirective} ${e.blockedURI}`), true);
   if (plattform) Object.defineProperty(Navigator.prototype, 'platform', { get: () => plattform });
