@@ -96,7 +96,7 @@ WebKitUserContentManager* baueInhalte(GtkLauf& l) {
 
 }  // namespace
 
-WebKitWebView* baueAnsicht(GtkLauf& l) {
+WebKitWebView* neueAnsicht(GtkLauf& l) {
     l.kontext = neuerKontext();
     const std::string schema(seitenSchema);
     webkit_web_context_register_uri_scheme(l.kontext, schema.c_str(), beiSeitenAnfrage, &l,
@@ -131,7 +131,7 @@ WebKitWebView* baueAnsicht(GtkLauf& l) {
 }
 
 void GtkLauf::fuehreSkriptAus(const std::string& skript) {
-    quendrel::fuehreSkriptAus(ansicht, skript);
+    if (ansicht) quendrel::fuehreSkriptAus(ansicht, skript);
 }
 
 // A drag asked for after the button is up again would stick the window to the pointer.
@@ -143,7 +143,7 @@ void GtkLauf::ziehen() {
 }
 
 void GtkLauf::ladeNeu() {
-    webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
+    if (ansicht) webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
 }
 
 }  // namespace quendrel

@@ -22,10 +22,10 @@ public:
         : zusteller_(std::move(zusteller)), lauf_(&lauf) {}
 
     void Ausblenden() override {
-        zusteller_([l = lauf_] { l->ausblenden(); });
+        zusteller_([l = lauf_] { l->blendeAus(); });
     }
     void Zeigen() override {
-        zusteller_([l = lauf_] { l->zeigen(); });
+        zusteller_([l = lauf_] { l->zeige(); });
     }
     void Wiederherstellen() override {
         zusteller_([l = lauf_] { l->wiederherstellen(); });
@@ -73,9 +73,71 @@ void FensterLauf::starte(std::function<void()> arbeit) {
 }
 
 void FensterLauf::Gestartet() {
+    if (!einstellungen_.versteckt) {
+        gezeigt_ = true;
+        if (!legeAnsichtAn()) return;  // the run ends without the program's start
+    }
     if (!einstellungen_.beimStart) return;
     FensterSteuerung& steuerung = behalte(std::make_unique<Steuerung>(zusteller(), *this));
     starte([start = einstellungen_.beimStart, &steuerung] { start(steuerung); });
+}
+
+// A hidden window holds no web view for long: its page's processes would take more memory
+// than all the rest of the program, and run its timers all day for nobody. A new view shows
+// the window once its page has loaded, so the window never shows an empty page; the page's
+// state comes with its first call.
+void FensterLauf::zeige() {
+    ++freigabe_;  // a planned release is void
+    gezeigt_ = true;
+    if (!ansicht_) {
+        legeAnsichtAn();
+        return;
+    }
+    zeigenNachLadung_ = false;
+    zeigen();
+    ansichtSichtbar(!minimiert_);
+}
+
+void FensterLauf::blendeAus() {
+    gezeigt_ = false;
+    zeigenNachLadung_ = false;
+    ausblenden();
+    if (!ansicht_) return;
+    ansichtSichtbar(false);
+    spaeter(einstellungen_.ansichtFreigabe, [this, freigabe = ++freigabe_] {
+        if (freigabe == freigabe_ && !gezeigt_ && ansicht_) gibFrei();
+    });
+}
+
+bool FensterLauf::legeAnsichtAn() {
+    ansicht_ = true;
+    zeigenNachLadung_ = true;
+    neuLadenErlaubt_ = false;
+    if (baueAnsicht()) return true;
+    ansicht_ = false;
+    zeigenNachLadung_ = false;
+    return false;
+}
+
+// What the old view had under way dies with it: answers to its page and planned recoveries.
+void FensterLauf::gibFrei() {
+    ansicht_ = false;
+    ++ladung_;
+    ausfall_.reset();
+    versuche_ = 0;
+    ++erholung_;
+    geplant_ = false;
+    neuLadenErlaubt_ = false;
+    gibAnsichtFrei();
+}
+
+void FensterLauf::Geschlossen() {
+    blendeAus();
+}
+
+void FensterLauf::Minimiert(bool minimiert) {
+    if (std::exchange(minimiert_, minimiert) == minimiert) return;
+    if (ansicht_) ansichtSichtbar(gezeigt_ && !zeigenNachLadung_ && !minimiert_);
 }
 
 void FensterLauf::ZweiterStart(bool beenden) {
@@ -107,8 +169,9 @@ void FensterLauf::Geladen() {
     versuche_ = 0;
     ++erholung_;  // a planned recovery is no longer needed
     geplant_ = false;
-    if (std::exchange(geladen_, true)) return;
-    if (!einstellungen_.versteckt) zeigen();
+    if (!std::exchange(zeigenNachLadung_, false)) return;
+    zeigen();
+    ansichtSichtbar(!minimiert_);
 }
 
 void FensterLauf::SeiteAusgefallen() {
@@ -123,6 +186,7 @@ void FensterLauf::AnsichtAusgefallen() {
 // or before it ever loaded, is tried again after a growing wait, so a view that fails while
 // starting neither leaves the program without a page nor is restarted at full speed.
 void FensterLauf::ausgefallen(Ausfall ausfall) {
+    if (!ansicht_) return;
     // While a recovery waits, a new view mends a failed page too.
     ausfall_ = geplant_ ? std::max(*ausfall_, ausfall) : ausfall;
     if (std::exchange(neuLadenErlaubt_, false)) {
@@ -140,6 +204,7 @@ void FensterLauf::ausgefallen(Ausfall ausfall) {
 }
 
 void FensterLauf::erhole() {
+    if (!ansicht_) return;  // the next showing makes a new one
     ++erholung_;
     geplant_ = false;
     if (ausfall_ == Ausfall::ansicht) {
