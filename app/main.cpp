@@ -1,14 +1,17 @@
 // The program: builds the long-lived objects, reads its switches and hands control to the
 // window shell until the process ends.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
-#include "app/app.hpp"
-#include "app/app_bruecke.hpp"
-#include "app/fenster.hpp"
+#include "app/autostart/autostart.hpp"
+#include "app/fenster/fenster.hpp"
+#include "app/fenster/seite.hpp"
+#include "app/kern/app.hpp"
+#include "app/kern/app_bruecke.hpp"
 #include "app/schalter.hpp"
-#include "app/seite.hpp"
-#include "app/tray_dienst.hpp"
+#include "app/tray/tray_dienst.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
@@ -25,8 +28,9 @@ int main(int argc, char** argv) {
     auto* app = new App(*verbrauch, limits, *display);
     auto* bruecke = new AppBruecke(*app);
     auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
-    app->setzeNachRunde(
-        [tray](const std::optional<LimitWerte>& werte) { tray->Neu(werte, jetzt()); });
+    app->setzeNachRunde([tray](const std::optional<LimitWerte>& werte, std::int64_t heute) {
+        tray->Neu(werte, heute, jetzt());
+    });
 
     FensterEinstellungen einstellungen;
     einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");
@@ -37,14 +41,23 @@ int main(int argc, char** argv) {
     // The tray comes with the first instance's window: a second launch never reaches this.
     einstellungen.beimStart = [app, tray](FensterSteuerung& fenster) {
         app->startup(fenster);
-        starteTray(
-            *tray, [app] { app->zweiterStart(); }, [app] { app->beenden(); });
+        TrayAktionen aktionen;
+        aktionen.DashboardOeffnen = [app] { app->zweiterStart(); };
+        aktionen.DashboardAusblenden = [app] { app->FensterAusblenden(); };
+        aktionen.AutostartAn = [] { return AutostartAktiv(); };
+        aktionen.AutostartSetzen = [app](bool an) { app->SetzeAutostart(an); };
+        aktionen.Beenden = [app] { app->beenden(); };
+        starteTray(*tray, std::move(aktionen), [&fenster](std::function<void()> arbeit) {
+            fenster.AufUiFaden(std::move(arbeit));
+        });
     };
     einstellungen.zweiterStart = [app] { app->zweiterStart(); };
     einstellungen.beimSitzungsende = [&limits] { limits.beenden(); };
 
     if (const auto fehler = fensterAusfuehren(einstellungen))
         std::fprintf(stderr, "Fehler: %s\n", fehler->c_str());
+    // No icon outlives the program, however its run ended.
+    tray->SetzeTray(nullptr);
     // The shell's run has ended: a second launch has handed over, or the program is asked to
     // end (a signal, the display gone, "--beenden"). A refresh may be running the tool: end
     // that run and remove its folder, so nothing of this process outlives it.

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.hpp"
-#include "app/konsole.hpp"
-#include "app/status_text.hpp"
+#include "app/kern/app.hpp"
+#include "app/kern/status_text.hpp"
+#include "base/konsole.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"

@@ -11,10 +11,12 @@ endif()
 # --- base ------------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_base PRIVATE
-    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp)
+    base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
+    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp)
 else()
   target_sources(quendrel_base PRIVATE
-    base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp)
+    base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
+    base/faden_posix.cpp base/konsole_posix.cpp)
 endif()
 
 # --- ledger ----------------------------------------------------------------------------
@@ -98,40 +100,38 @@ if(TARGET quendrel_display_tests)
   endif()
 endif()
 
-# --- app -------------------------------------------------------------------------------
+# --- app: autostart and the application object ---------------------------------------------
 if(WIN32)
-  target_sources(quendrel_autostart PRIVATE app/autostart_win.cpp app/systemtext_win.cpp)
+  target_sources(quendrel_autostart PRIVATE app/autostart/autostart_win.cpp)
   target_link_libraries(quendrel_autostart PRIVATE advapi32)
-  target_sources(quendrel_app PRIVATE
-    app/system_win.cpp app/faden_win.cpp app/einzelinstanz_win.cpp)
-  target_sources(quendrel-status PRIVATE app/konsole_win.cpp)
-  target_link_libraries(quendrel_app PRIVATE advapi32 shell32 user32)
+  target_sources(quendrel_kern PRIVATE app/kern/system_win.cpp)
 else()
-  target_sources(quendrel_autostart PRIVATE app/autostart_eintrag.cpp app/autostart_xdg.cpp)
-  target_sources(quendrel_app PRIVATE app/system_linux.cpp app/faden_posix.cpp)
-  target_sources(quendrel-status PRIVATE app/konsole_posix.cpp)
+  target_sources(quendrel_autostart PRIVATE
+    app/autostart/autostart_eintrag.cpp app/autostart/autostart_xdg.cpp)
+  target_sources(quendrel_kern PRIVATE app/kern/system_linux.cpp)
 endif()
-# Their tests: where the autostart state is stored, the home folder's variables, the single
-# instance (which GtkApplication provides on Linux).
+# Their tests: where the autostart state is stored, the home folder's variables.
 if(TARGET quendrel_temp_heim)
   target_sources(quendrel_temp_heim PRIVATE tests/app/temp_heim_${QUENDREL_PLATTFORM}.cpp)
-  target_sources(quendrel_app_tests PRIVATE tests/app/system_${QUENDREL_PLATTFORM}_test.cpp)
+  target_sources(quendrel_kern_tests PRIVATE
+    tests/app/kern/system_${QUENDREL_PLATTFORM}_test.cpp)
   if(WIN32)
-    target_sources(quendrel_autostart_tests PRIVATE tests/app/autostart_win_test.cpp)
-    target_sources(quendrel_app_tests PRIVATE tests/app/einzelinstanz_win_test.cpp)
+    target_sources(quendrel_autostart_tests PRIVATE tests/app/autostart/autostart_win_test.cpp)
   else()
-    target_sources(quendrel_autostart_tests PRIVATE tests/app/autostart_xdg_test.cpp)
+    target_sources(quendrel_autostart_tests PRIVATE tests/app/autostart/autostart_xdg_test.cpp)
   endif()
 endif()
 
-# --- window shell ----------------------------------------------------------------------
+# --- app: window shell -----------------------------------------------------------------
 if(TARGET quendrel_fenster)
   if(WIN32)
     # A Win32 window hosting WebView2, reached through our own declarations of its interfaces,
-    # and the runtime's check before the window is made.
+    # the runtime's check before the window is made, and the single instance with its
+    # hand-over (GtkApplication does that on Linux).
     target_sources(quendrel_fenster PRIVATE
-      app/fenster_win.cpp app/laufzeitpruefung_win.cpp app/webansicht_webview2_win.cpp
-      app/webview2_lader_win.cpp)
+      app/fenster/win/fenster_win.cpp app/fenster/win/laufzeitpruefung_win.cpp
+      app/fenster/win/webansicht_webview2_win.cpp app/fenster/win/webview2_lader_win.cpp
+      app/fenster/win/einzelinstanz_win.cpp)
     target_link_libraries(quendrel_fenster PRIVATE
       ole32 shlwapi shell32 user32 gdi32 advapi32 uuid dwmapi)
     set_target_properties(quendrel PROPERTIES WIN32_EXECUTABLE ON)
@@ -141,37 +141,42 @@ if(TARGET quendrel_fenster)
     # Xlib itself: GDK would end the process when the X connection is lost.
     pkg_check_modules(XLIB REQUIRED IMPORTED_TARGET x11)
     target_sources(quendrel_fenster PRIVATE
-      app/fenster_gtk.cpp app/fenster_gtk_ansicht.cpp app/fenster_gtk_compat.cpp)
+      app/fenster/gtk/fenster_gtk.cpp app/fenster/gtk/fenster_gtk_ansicht.cpp
+      app/fenster/gtk/fenster_gtk_compat.cpp)
     target_link_libraries(quendrel_fenster PRIVATE
       PkgConfig::GTK3 PkgConfig::WEBKITGTK PkgConfig::XLIB)
     include(packaging/linux.cmake)
   endif()
 endif()
-# The Windows shell's tests: the web view layer against stand-in runtimes, and the shell with
-# a stand-in web view and the real program, watched on a private X server under Wine. (The
-# GTK shell's tests under Xvfb are added with the other tests below.)
+# The Windows shell's tests: its parts one by one (the web view layer against stand-in
+# runtimes, the single instance), and the shell with a stand-in web view and the real program,
+# watched on a private X server under Wine. (The GTK shell's tests under Xvfb are added with
+# the other tests below.)
 if(WIN32 AND TARGET quendrel_fenster AND TARGET quendrel_testhilfen)
   # A stand-in for the runtime's library, loaded by a test like the real one. A library is
   # not linked with the programs' flags, so it takes the C++ runtime in itself here.
-  add_library(quendrel_falsche_webview2 SHARED tests/app/falsche_webview2_win.cpp)
+  add_library(quendrel_falsche_webview2 SHARED tests/app/fenster/win/falsche_webview2_win.cpp)
   target_include_directories(quendrel_falsche_webview2 PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(quendrel_falsche_webview2 PRIVATE -static -static-libgcc -static-libstdc++)
-  quendrel_test(quendrel_webansicht_win_tests
-    SOURCES tests/app/webansicht_webview2_win_test.cpp tests/app/webview2_laufzeit_win_test.cpp
+  quendrel_test(quendrel_fenster_win_teile_tests
+    SOURCES tests/app/fenster/win/webansicht_webview2_win_test.cpp
+            tests/app/fenster/win/webview2_laufzeit_win_test.cpp
+            tests/app/fenster/win/einzelinstanz_win_test.cpp
     LIBS quendrel_fenster)
-  target_compile_definitions(quendrel_webansicht_win_tests PRIVATE
+  target_compile_definitions(quendrel_fenster_win_teile_tests PRIVATE
     QUENDREL_FALSCHE_WEBVIEW2="$<TARGET_FILE:quendrel_falsche_webview2>")
-  add_dependencies(quendrel_webansicht_win_tests quendrel_falsche_webview2)
+  add_dependencies(quendrel_fenster_win_teile_tests quendrel_falsche_webview2)
 
   add_executable(quendrel_fenster_win_tests
-    tests/app/fenster/fenster_win_test.cpp tests/app/fenster/stellvertreter_ansicht_win.cpp)
+    tests/app/fenster/win/fenster_win_test.cpp
+    tests/app/fenster/win/stellvertreter_ansicht_win.cpp)
   target_link_libraries(quendrel_fenster_win_tests PRIVATE
     quendrel_fenster quendrel_testhilfen GTest::gtest)
   target_compile_definitions(quendrel_fenster_win_tests PRIVATE
     QUENDREL_PROGRAMM="$<TARGET_FILE:quendrel>")
   add_dependencies(quendrel_fenster_win_tests quendrel)
-  set_target_properties(quendrel_webansicht_win_tests quendrel_fenster_win_tests
-    PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app)
+  set_target_properties(quendrel_fenster_win_teile_tests quendrel_fenster_win_tests
+    PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/fenster/win)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME fenster_win
       COMMAND ${PROJECT_SOURCE_DIR}/tests/app/fenster/mit_xvfb.sh
@@ -187,13 +192,30 @@ endif()
 # --- tray and limit warnings ------------------------------------------------------------
 if(TARGET quendrel_tray)
   if(WIN32)
-    # Windows has no tray icon and no limit notifications yet: both backends show nothing.
-    target_sources(quendrel_tray PRIVATE app/tray_win.cpp app/benachrichtigung_win.cpp)
+    # The notification area's icon, drawn at run time, and its balloons for the warnings.
+    target_sources(quendrel_tray PRIVATE app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp)
+    target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
+    # The icon under Wine's shell, on a private X server.
+    if(TARGET quendrel_testhilfen)
+      add_executable(quendrel_tray_win_tests tests/app/tray/tray_win_test.cpp)
+      target_link_libraries(quendrel_tray_win_tests PRIVATE
+        quendrel_tray quendrel_testhilfen GTest::gtest GTest::gtest_main gdi32 user32 shell32)
+      set_target_properties(quendrel_tray_win_tests
+        PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/tray)
+      if(CMAKE_CROSSCOMPILING)
+        add_test(NAME tray_win
+          COMMAND ${PROJECT_SOURCE_DIR}/tests/app/fenster/mit_xvfb.sh
+                  ${PROJECT_SOURCE_DIR}/tests/app/tray/mit_eigenem_wine.sh
+                  $<TARGET_FILE:quendrel_tray_win_tests>)
+        set_tests_properties(tray_win PROPERTIES LABELS xvfb TIMEOUT 300)
+      endif()
+    endif()
   else()
     # A StatusNotifierItem through ayatana (which falls back where no tray host runs), and
     # notifications through GIO.
     pkg_check_modules(AYATANA REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
-    target_sources(quendrel_tray PRIVATE app/tray_ayatana.cpp app/benachrichtigung_gio.cpp)
+    target_sources(quendrel_tray PRIVATE
+      app/tray/tray_ayatana.cpp app/tray/benachrichtigung_gio.cpp)
     target_link_libraries(quendrel_tray PRIVATE PkgConfig::AYATANA)
   endif()
 endif()
@@ -218,8 +240,8 @@ if(TARGET quendrel_testhilfen)
   endif()
   # The GTK shell and the whole program, watched under Xvfb.
   if(QUENDREL_FENSTER AND NOT WIN32)
-    add_subdirectory(tests/app/fenster)
-    include(tests/app/tray_linux.cmake)
+    add_subdirectory(tests/app/fenster/gtk)
+    include(tests/app/tray/tray_linux.cmake)
     add_subdirectory(tests/app/programm)
     # `make install`'s step, into a temporary prefix.
     add_test(NAME installieren

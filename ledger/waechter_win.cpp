@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/griff_win.hpp"
 #include "base/pfad.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/waechter.hpp"
@@ -30,23 +31,6 @@ constexpr DWORD beobachtet = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_D
 // alone (under Wine, see below) sees far less.
 constexpr DWORD baumPuffer = 64 * 1024;
 constexpr DWORD ordnerPuffer = 8 * 1024;
-
-// A handle closed with its owner; both ways the system says "none" count as none.
-class griff {
-public:
-    explicit griff(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~griff() {
-        if (h_) CloseHandle(h_);
-    }
-    griff(const griff&) = delete;
-    griff& operator=(const griff&) = delete;
-
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-
-private:
-    HANDLE h_;
-};
 
 bool istOrdner(const std::wstring& pfad) {
     const DWORD attribute = GetFileAttributesW(pfad.c_str());
@@ -309,8 +293,8 @@ private:
     const bool wurzel_;
     const bool baum_;  // the tree below it too
     const std::string endung_;
-    const griff ordner_;
-    const griff ereignis_;
+    const Griff ordner_;
+    const Griff ereignis_;
     const DWORD bytes_;
     const std::unique_ptr<DWORD[]> puffer_;
     OVERLAPPED ov_{};

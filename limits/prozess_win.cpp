@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "base/griff_win.hpp"
 #include "base/pfad.hpp"
 #include "base/umgebung.hpp"
 #include "base/utf16_win.hpp"
@@ -22,29 +23,6 @@ namespace quendrel {
 namespace {
 
 using namespace std::chrono;
-
-class griff {
-public:
-    explicit griff(HANDLE h = nullptr) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    griff(griff&& anderer) noexcept : h_(std::exchange(anderer.h_, nullptr)) {}
-    griff& operator=(griff&& anderer) noexcept {
-        if (this != &anderer) {
-            schliessen();
-            h_ = std::exchange(anderer.h_, nullptr);
-        }
-        return *this;
-    }
-    ~griff() { schliessen(); }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    void schliessen() {
-        if (h_) CloseHandle(h_);
-        h_ = nullptr;
-    }
-
-private:
-    HANDLE h_;
-};
 
 unsigned zufallszahl() {
     try {
@@ -156,19 +134,19 @@ std::wstring umgebungsblock(const std::vector<std::string>& umgebung) {
 
 // A pipe whose write end is for the child: our end reads overlapped, and its unique name
 // keeps any other process from getting between the two ends.
-bool oeffneRohr(griff& lesen, griff& schreiben, SECURITY_ATTRIBUTES& vererbbar) {
+bool oeffneRohr(Griff& lesen, Griff& schreiben, SECURITY_ATTRIBUTES& vererbbar) {
     static std::atomic<unsigned> zaehler{0};
     for (int versuch = 0; versuch < 10 && !lesen; ++versuch) {
         const std::wstring name =
             L"\\\\.\\pipe\\quendrel-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(++zaehler) + L"-" + std::to_wstring(zufallszahl());
-        lesen = griff(CreateNamedPipeW(
+        lesen = Griff(CreateNamedPipeW(
             name.c_str(),
             PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
             65536, 0, nullptr));
         if (lesen)
-            schreiben = griff(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &vererbbar, OPEN_EXISTING,
+            schreiben = Griff(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &vererbbar, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     return lesen && schreiben;
@@ -307,7 +285,7 @@ private:
 
     HANDLE rohr_;
     const std::function<bool(std::string_view)>& ausgabe_;
-    griff ereignis_;
+    Griff ereignis_;
     OVERLAPPED overlapped_{};
     char puffer_[65536];
     bool offen_ = false;
@@ -379,15 +357,15 @@ private:
 
 // The child's standard handles: input from NUL, errors to NUL, output into our pipe or NUL.
 struct kindesGriffe {
-    griff ein, fehler, lesen, schreiben;
+    Griff ein, fehler, lesen, schreiben;
 };
 
 bool oeffneGriffe(kindesGriffe& g, bool mitAusgabe) {
     SECURITY_ATTRIBUTES vererbbar{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const DWORD teilen = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    g.ein = griff(CreateFileW(L"NUL", GENERIC_READ, teilen, &vererbbar, OPEN_EXISTING, 0, nullptr));
+    g.ein = Griff(CreateFileW(L"NUL", GENERIC_READ, teilen, &vererbbar, OPEN_EXISTING, 0, nullptr));
     g.fehler =
-        griff(CreateFileW(L"NUL", GENERIC_WRITE, teilen, &vererbbar, OPEN_EXISTING, 0, nullptr));
+        Griff(CreateFileW(L"NUL", GENERIC_WRITE, teilen, &vererbbar, OPEN_EXISTING, 0, nullptr));
     if (!g.ein || !g.fehler) return false;
     return !mitAusgabe || oeffneRohr(g.lesen, g.schreiben, vererbbar);
 }
@@ -481,7 +459,7 @@ void entferne(const std::wstring& pfad, DWORD attribute) {
 void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     auto b = befehlFuer(lauf);
     kindesGriffe g;
-    griff halt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    Griff halt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!b || !halt || !oeffneGriffe(g, static_cast<bool>(lauf.ausgabe))) return;
     const std::stop_callback beiHalt(lauf.halt, [&halt] { SetEvent(halt.get()); });
 
@@ -491,10 +469,10 @@ void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     // From here on only the child holds the write end, so its end ends the output.
     g.schreiben.schliessen();
     if (!info.hProcess) return;
-    griff prozess(info.hProcess), faden(info.hThread);
+    Griff prozess(info.hProcess), faden(info.hThread);
     // Without a job (should the system refuse one) a time-out can only reach the program
     // itself; running it that way beats not running it.
-    griff job(CreateJobObjectW(nullptr, nullptr));
+    Griff job(CreateJobObjectW(nullptr, nullptr));
     if (job && !AssignProcessToJobObject(job.get(), prozess.get())) job.schliessen();
     kindProzess kind(prozess.get(), job.get());
     ergebnis.gestartet = true;

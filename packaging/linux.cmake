@@ -22,7 +22,7 @@ foreach(groesse 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/quendrel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-# The tray's icons, one per colour level, drawn when building (app/tray.cmake).
+# The tray's icons, one per colour level, drawn when building (app/tray/CMakeLists.txt).
 foreach(stufe gruen hellgruen gelb orange rot)
   install(FILES ${CMAKE_BINARY_DIR}/app/symbole/quendrel-tray-${stufe}.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -14,7 +14,7 @@ wurzel=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$wurzel/build/release}
 ziel=${2:-$wurzel/docs/dashboard.png}
 programm=${QUENDREL_PROGRAMM:-$build/app/quendrel}
-foto=$build/tests/app/fenster/fensterfoto
+foto=$build/tests/app/fenster/gtk/fensterfoto
 for datei in "$programm" "$foto"; do
     [ -x "$datei" ] || { echo "$0: $datei fehlt – erst bauen" >&2; exit 1; }
 done

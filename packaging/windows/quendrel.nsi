@@ -15,6 +15,7 @@ SetCompressor /SOLID lzma
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
 
 !define DEINSTALLATION "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quendrel"
 ; The program writes its autostart value here; nothing else would remove it.
@@ -59,6 +60,55 @@ VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
   Pop $0
 !macroend
 
+; The program's AppUserModelID (the process sets the same) on the Start-menu shortcut, so the
+; system files the program's notifications and its window under this entry, with its name and
+; icon. Through the shortcut's property store (IShellLinkW, IPersistFile, IPropertyStore);
+; NSIS has COM running already. A step that fails leaves the shortcut as it was.
+!define ANWENDUNGSKENNUNG "de.quendrel.Quendrel"
+!macro SetzeAnwendungsKennung VERKNUEPFUNG
+  ; CLSID_ShellLink, IID_IShellLinkW
+  System::Call 'ole32::CoCreateInstance(g "{00021401-0000-0000-C000-000000000046}", p 0, i 1, g "{000214F9-0000-0000-C000-000000000046}", *p .r1) i .r0'
+  ${If} $0 = 0
+    ; IID_IPersistFile: Load (read and write)
+    System::Call '$1->0(g "{0000010b-0000-0000-C000-000000000046}", *p .r2) i .r0'
+    ${If} $0 = 0
+      System::Call '$2->5(w "${VERKNUEPFUNG}", i 2) i .r0'
+      ${If} $0 = 0
+        ; IID_IPropertyStore
+        System::Call '$1->0(g "{886d8eeb-8cf2-4446-8d02-cdba1dbdcf99}", *p .r3) i .r0'
+        ${If} $0 = 0
+          ; PKEY_AppUserModel_ID: the format id, then the property id 5
+          System::Alloc 20
+          Pop $4
+          System::Call 'ole32::CLSIDFromString(w "{9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3}", p r4)'
+          IntOp $5 $4 + 16
+          System::Call '*$5(i 5)'
+          ; A PROPVARIANT of type VT_LPWSTR (31) with the text
+          System::Call '*(w "${ANWENDUNGSKENNUNG}") p .r6'
+          System::Alloc 24
+          Pop $7
+          System::Call '*$7(&i2 31)'
+          IntOp $5 $7 + 8
+          System::Call '*$5(p r6)'
+          System::Call '$3->6(p r4, p r7) i .r0'
+          ${If} $0 = 0
+            System::Call '$3->7() i .r0'
+            ${If} $0 = 0
+              System::Call '$2->6(w "${VERKNUEPFUNG}", i 1)'
+            ${EndIf}
+          ${EndIf}
+          System::Free $7
+          System::Free $6
+          System::Free $4
+          System::Call '$3->2()'
+        ${EndIf}
+      ${EndIf}
+      System::Call '$2->2()'
+    ${EndIf}
+    System::Call '$1->2()'
+  ${EndIf}
+!macroend
+
 Section
   !insertmacro BeendeQuendrel
   SetOutPath "$INSTDIR"
@@ -69,6 +119,7 @@ Section
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\Quendrel.lnk" "$INSTDIR\quendrel.exe"
+  !insertmacro SetzeAnwendungsKennung "$SMPROGRAMS\Quendrel.lnk"
 
   WriteRegStr HKCU "${DEINSTALLATION}" "DisplayName" "Quendrel"
   WriteRegStr HKCU "${DEINSTALLATION}" "DisplayVersion" "${VERSION}"

@@ -19,7 +19,7 @@ function einbetten() {
     const ziel = join(ordner, 'seite.cpp');
     execFileSync(process.env.QUENDREL_CMAKE || 'cmake', [
       `-DQUELLE=${quelle('frontend/dist/index.html')}`, `-DSCHRIFTEN=${quelle('frontend/schrift')}`,
-      `-DZIEL=${ziel}`, '-P', quelle('app/seite_einbetten.cmake'),
+      `-DZIEL=${ziel}`, '-P', quelle('app/fenster/seite_einbetten.cmake'),
     ], { stdio: ['ignore', 'ignore', 'inherit'] });
     const cpp = readFileSync(ziel, 'utf8');
     const feld = cpp.slice(cpp.indexOf('bytes[] = {'), cpp.indexOf('};'));
@@ -33,7 +33,7 @@ function einbetten() {
 export const SEITE = einbetten();
 
 // The shell's policy for every page, from the string literals of sicherheitsRichtlinie().
-const richtlinieQuelle = readFileSync(quelle('app/seite.cpp'), 'utf8');
+const richtlinieQuelle = readFileSync(quelle('app/fenster/seite.cpp'), 'utf8');
 const richtlinieKoerper = richtlinieQuelle.match(/sicherheitsRichtlinie\(\) \{([\s\S]*?)\n\}/)[1];
 export const RICHTLINIE = [...richtlinieKoerper.matchAll(/"([^"]*)"/g)].map((m) => m[1]).join('');
 

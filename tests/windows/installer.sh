@@ -87,6 +87,8 @@ for datei in quendrel.exe quendrel-status.exe LIESMICH.txt README.txt; do
 done
 pruefe "Start-menu entry names the installed program" \
   grep -qaF "$ordner_win\\quendrel.exe" "$verknuepfung"
+# The AppUserModelID that the installer writes into the entry's property store is not
+# checked here: Wine's shell links take it and drop it (docs/windows.md, check list).
 while IFS='|' read -r name erwartet; do
   pruefe "uninstall registration: $name" gleich "$(wert "$deinst" "$name")" "$erwartet"
 done <<WERTE

@@ -1,7 +1,7 @@
 // The rules every window shell obeys, against a backend that only notes what it is asked to
 // do. Its window thread is the test's: work the rules hand to it waits in a queue until the
 // test runs it, and is dropped once the "window" is closed.
-#include "app/fenster_lauf.hpp"
+#include "app/fenster/fenster_lauf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/seitenbruecke.hpp"
+#include "app/fenster/seitenbruecke.hpp"
 
 namespace quendrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/fenster_regeln.hpp"
+#include "app/fenster/fenster_regeln.hpp"
 
 #include <gtest/gtest.h>
 

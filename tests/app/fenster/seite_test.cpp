@@ -1,4 +1,4 @@
-#include "app/seite.hpp"
+#include "app/fenster/seite.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/seitenbruecke.hpp"
+#include "app/fenster/seitenbruecke.hpp"
 
 #include <gtest/gtest.h>
 

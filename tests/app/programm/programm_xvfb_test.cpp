@@ -29,9 +29,9 @@
 #include "markierte_prozesse.hpp"
 #include "oeffnungen.hpp"
 #include "testheim.hpp"
+#include "tests/app/tray/tray_desktop.hpp"
 #include "tests/hilfen/dateien.hpp"
 #include "tests/warten.hpp"
-#include "tray_desktop.hpp"
 #include "unter_xvfb.hpp"
 #include "x11_blick.hpp"
 

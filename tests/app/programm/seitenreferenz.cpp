@@ -16,8 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "app/fenster.hpp"
-#include "app/seite.hpp"
+#include "app/fenster/fenster.hpp"
+#include "app/fenster/seite.hpp"
 
 namespace quendrel {
 namespace {

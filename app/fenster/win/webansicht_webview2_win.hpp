@@ -1,0 +1,25 @@
+// The WebView2 view with the start of its environment as a seam: the program starts the
+// installed runtime, tests a stand-in runtime of their own. Window's thread only, as every
+// call of a WebAnsicht.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/fenster/win/webansicht.hpp"
+#include "app/fenster/win/webview2_win.hpp"
+
+namespace quendrel {
+
+// Starts creating an environment and hands it to `fertig` then (or at once). S_OK when started;
+// otherwise the failure, and `fertig` is not called.
+using UmgebungsStart =
+    std::function<HRESULT(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fertig)>;
+
+// The newest usable installed runtime, with the user data folder %LOCALAPPDATA%\Quendrel\WebView2.
+UmgebungsStart installierteUmgebung();
+
+std::unique_ptr<WebAnsicht> neueWebAnsicht(const AnsichtEinstellungen& einstellungen,
+                                           AnsichtRueckrufe rueckrufe, const UmgebungsStart& start);
+
+}  // namespace quendrel

@@ -1,9 +1,0 @@
-#include "app/zustand.hpp"
-
-namespace quendrel {
-
-std::string_view systemName() {
-    return "windows";
-}
-
-}  // namespace quendrel

@@ -1,0 +1,78 @@
+#include "app/tray/einstellungen.hpp"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <simdjson.h>
+
+#include "base/heim.hpp"
+#include "base/json_lesen.hpp"
+#include "base/json_text.hpp"
+
+namespace quendrel {
+
+namespace fs = std::filesystem;
+
+fs::path einstellungsDatei() {
+    return heimOrdner() / ".quendrel" / "einstellungen.json";
+}
+
+std::string alsJson(const Einstellungen& e) {
+    std::string text = "{";
+    schreibeSchluessel(text, "warnungen");
+    schreibeWahrheit(text, e.Warnungen);
+    return text += '}';
+}
+
+Einstellungen leseEinstellungenAus(std::string_view json) {
+    Einstellungen e;
+    simdjson::dom::parser parser;
+    simdjson::dom::object objekt;
+    if (parser.parse(json.data(), json.size()).get_object().get(objekt)) return {};
+    if (const auto warnungen = mitglied(objekt, "warnungen")) {
+        // A member of the wrong type spoils the whole value, as everywhere we read JSON.
+        if (warnungen->get_bool().get(e.Warnungen)) return {};
+    }
+    return e;
+}
+
+Einstellungen leseEinstellungen(const fs::path& datei) {
+    std::ifstream ein(datei, std::ios::binary);
+    if (!ein) return {};
+    std::string text;
+    // The stream throws where the name holds a folder instead of a file.
+    try {
+        text.assign(std::istreambuf_iterator<char>(ein), {});
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (ein.bad()) return {};
+    return leseEinstellungenAus(text);
+}
+
+bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {
+    std::error_code fehler;
+    fs::create_directories(datei.parent_path(), fehler);
+    fs::path neu = datei;
+    neu += ".neu";
+    {
+        std::ofstream aus(neu, std::ios::binary | std::ios::trunc);
+        aus << alsJson(e);
+        aus.close();
+        if (!aus) {
+            fs::remove(neu, fehler);
+            return false;
+        }
+    }
+    // Readable by everyone, as the marker beside it; the umask would decide otherwise.
+    fs::permissions(neu, fs::perms(0644), fehler);
+    fs::rename(neu, datei, fehler);
+    if (!fehler) return true;
+    std::error_code ignoriert;
+    fs::remove(neu, ignoriert);
+    return false;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,124 @@
+#include "app/tray/warnungen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quendrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Zeitpunkt start = Zeitpunkt{} + std::chrono::hours{24 * 20000};
+
+// One reading of both limits after `minuten` on the clock; a negative percentage: no reading.
+struct Blick {
+    int minuten;
+    double h5;
+    std::int64_t h5Rest;
+    double d7;
+    std::int64_t d7Rest;
+    std::vector<Warnung> erwartet;
+};
+
+std::optional<LimitWerte> werte(const Blick& b) {
+    LimitWerte w;
+    if (b.h5 >= 0) w.H5 = LimitWert{b.h5, b.h5Rest};
+    if (b.d7 >= 0) w.D7 = LimitWert{b.d7, b.d7Rest};
+    return w;
+}
+
+Warnung h5(int schwelle, long long p, std::int64_t rest) {
+    return {Limit::Stunden5, schwelle, p, rest};
+}
+Warnung d7(int schwelle, long long p, std::int64_t rest) {
+    return {Limit::Woche, schwelle, p, rest};
+}
+
+void spiele(const std::vector<Blick>& blicke) {
+    Warnungen regeln;
+    for (const Blick& b : blicke) {
+        SCOPED_TRACE("nach " + std::to_string(b.minuten) + " Minuten");
+        EXPECT_EQ(regeln.Pruefen(werte(b), start + std::chrono::minutes{b.minuten}), b.erwartet);
+    }
+}
+
+TEST(Warnungen, EinmalJeSchwelleUndPeriode) {
+    const struct {
+        const char* name;
+        std::vector<Blick> blicke;
+    } faelle[] = {
+        {"unter den Marken keine", {{0, 10, 300, 20, 5000, {}}, {1, 79.4, 299, 79, 4999, {}}}},
+        {"80 steigend, dann 95, jede einmal",
+         {{0, 70, 300, 10, 5000, {}},
+          {1, 80, 299, 10, 4999, {h5(80, 80, 299)}},
+          {2, 90, 298, 10, 4998, {}},
+          {3, 95, 297, 10, 4997, {h5(95, 95, 297)}},
+          {4, 99, 296, 10, 4996, {}}}},
+        {"gerundet wie auf der Seite: 79,5 ist 80",
+         {{0, 79.5, 100, 94.5, 3000, {h5(80, 80, 100), d7(95, 95, 3000)}}}},
+        {"beide Marken auf einmal: nur die höhere, danach nicht die niedrigere",
+         {{0, 50, 200, 10, 5000, {}},
+          {1, 96, 199, 10, 4999, {h5(95, 96, 199)}},
+          {2, 85, 198, 10, 4998, {}}}},
+        {"zurück unter 80 und wieder darüber in derselben Periode: keine zweite",
+         {{0, 81, 200, 10, 5000, {h5(80, 81, 200)}},
+          {1, 60, 199, 10, 4999, {}},
+          {2, 82, 198, 10, 4998, {}}}},
+        {"schon beim ersten Blick darüber zählt als Überschreiten",
+         {{0, 10, 200, 88, 5000, {d7(80, 88, 5000)}}}},
+        {"neue Periode nach dem Reset: wieder",
+         {{0, 85, 60, 10, 5000, {h5(80, 85, 60)}},
+          {59, 90, 1, 10, 4941, {}},
+          {61, 3, 299, 10, 4939, {}},
+          {120, 84, 240, 10, 4880, {h5(80, 84, 240)}}}},
+        {"die Reset-Zeit wackelt um eine Minute: dieselbe Periode",
+         {{0, 85, 120, 10, 5000, {h5(80, 85, 120)}},
+          {1, 86, 120, 10, 4999, {}},
+          {2, 87, 117, 10, 4998, {}}}},
+        {"eine fehlende Ablesung beendet die Periode nicht",
+         {{0, 85, 120, 10, 5000, {h5(80, 85, 120)}},
+          {1, -1, 0, 10, 4999, {}},
+          {30, 86, 90, 10, 4970, {}}}},
+        {"Reset fällig: die alte Zahl warnt nicht neu",
+         {{0, 85, 1, 10, 5000, {h5(80, 85, 1)}},
+          {1, 85, 0, 10, 4999, {}},
+          {2, 85, -3, 10, 4998, {}}}},
+        {"die Limits zählen getrennt",
+         {{0, 81, 100, 96, 3000, {h5(80, 81, 100), d7(95, 96, 3000)}},
+          {1, 97, 99, 97, 2999, {h5(95, 97, 99)}}}},
+        {"keine Zahl: keine Warnung",
+         {{0,
+           std::numeric_limits<double>::quiet_NaN(),
+           100,
+           std::numeric_limits<double>::infinity(),
+           3000,
+           {}}}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        spiele(fall.blicke);
+    }
+}
+
+TEST(Warnungen, OhneLimitsNichts) {
+    Warnungen regeln;
+    EXPECT_TRUE(regeln.Pruefen(std::nullopt, start).empty());
+    EXPECT_TRUE(regeln.Pruefen(LimitWerte{}, start).empty());
+}
+
+TEST(Warnungen, TexteMitDerRestzeitDerSeite) {
+    EXPECT_EQ(warnTitel(h5(80, 82, 72)), "5-Stunden-Limit bei 80 %");
+    EXPECT_EQ(warnText(h5(80, 82, 72)), "82 % verbraucht · Reset in 1 Std 12 Min");
+    EXPECT_EQ(warnTitel(d7(95, 97, 3000)), "Wochenlimit bei 95 %");
+    EXPECT_EQ(warnText(d7(95, 97, 3000)), "97 % verbraucht · Reset in 2 T 2 Std");
+    EXPECT_EQ(warnText(h5(95, 100, 1)), "100 % verbraucht · Reset in 1 Min");
+}
+
+}  // namespace
+}  // namespace quendrel
