@@ -12,11 +12,16 @@ endif()
 if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
-    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp)
+    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/arbeitsspeicher_win.cpp)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
     base/faden_posix.cpp base/konsole_posix.cpp)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_sources(quendrel_base PRIVATE base/arbeitsspeicher_linux.cpp)
+  else()
+    target_sources(quendrel_base PRIVATE base/arbeitsspeicher_ohne.cpp)
+  endif()
 endif()
 
 # --- ledger ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/fenster/seitenbruecke.hpp"
+#include "base/arbeitsspeicher.hpp"
 
 namespace quendrel {
 
@@ -42,6 +43,8 @@ private:
 
 namespace {
 
+constexpr std::chrono::milliseconds speicherNachFreigabe{2000};
+
 // The program may hold a control until the process ends, even past the end of a run, so
 // controls are never destroyed.
 FensterSteuerung& behalte(std::unique_ptr<FensterSteuerung> steuerung) {
@@ -53,6 +56,10 @@ FensterSteuerung& behalte(std::unique_ptr<FensterSteuerung> steuerung) {
 }
 
 }  // namespace
+
+void FensterLauf::gibSpeicherZurueck() {
+    gibArbeitsspeicherZurueck();
+}
 
 FensterLauf::FensterLauf(const FensterEinstellungen& einstellungen)
     : einstellungen_(einstellungen) {}
@@ -74,7 +81,9 @@ void FensterLauf::starte(std::function<void()> arbeit) {
 }
 
 void FensterLauf::Gestartet() {
-    if (!einstellungen_.versteckt) {
+    if (einstellungen_.versteckt) {
+        planeFreigabe();  // what starting used goes back, as after any hiding
+    } else {
         gezeigt_ = true;
         if (!legeAnsichtAn()) return;  // the run ends without the program's start
     }
@@ -105,8 +114,19 @@ void FensterLauf::blendeAus() {
     ausblenden();
     if (!ansicht_) return;
     ansichtSichtbar(false);
+    planeFreigabe();
+}
+
+// Hidden for the while, the window gives back its view, or, without one, the memory that
+// getting here used.
+void FensterLauf::planeFreigabe() {
     spaeter(einstellungen_.ansichtFreigabe, [this, freigabe = ++freigabe_] {
-        if (freigabe == freigabe_ && !gezeigt_ && ansicht_) gibFrei();
+        if (freigabe != freigabe_ || gezeigt_) return;
+        if (ansicht_) {
+            gibFrei();
+        } else {
+            gibSpeicherZurueck();
+        }
     });
 }
 
@@ -130,6 +150,11 @@ void FensterLauf::gibFrei() {
     geplant_ = false;
     neuLadenErlaubt_ = false;
     gibAnsichtFrei();
+    // Once the view's own ending is over, what it used goes back to the system too; unless the
+    // window is shown again by then, and needs it.
+    spaeter(speicherNachFreigabe, [this, freigabe = freigabe_] {
+        if (freigabe == freigabe_ && !ansicht_) gibSpeicherZurueck();
+    });
 }
 
 void FensterLauf::Geschlossen() {

@@ -77,6 +77,8 @@ protected:
     virtual void gibAnsichtFrei() = 0;
     // Whether the web view is seen, for a view that does not learn it from its window.
     virtual void ansichtSichtbar(bool) {}
+    // A while after the view has gone: gives the memory it used back to the system.
+    virtual void gibSpeicherZurueck();
     virtual void wiederherstellen() = 0;                          // restore a minimised window
     virtual void fuehreSkriptAus(const std::string& skript) = 0;  // in the page shown now
     virtual Masse arbeitsflaeche() = 0;        // of the window's monitor; a side of 0 when unknown
@@ -97,6 +99,7 @@ private:
     void starte(std::function<void()> arbeit);
     void zeige();
     void blendeAus();
+    void planeFreigabe();
     bool legeAnsichtAn();
     void gibFrei();
     void rufeAuf(SeitenAufruf aufruf);

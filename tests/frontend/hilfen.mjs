@@ -102,6 +102,12 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
       f.aufrufe.push(['Zustand']);
       if (f.zustandWirft) throw new Error('Brücke weg');
       if (f.zustandHaengt) return new Promise(() => {});
+      // Answered when the test calls window.__test.antworte(), as a real bridge answers later.
+      if (f.zustandWartet) {
+        return new Promise((fertig) => {
+          f.antworte = () => fertig(JSON.parse(JSON.stringify(f.zustand)));
+        });
+      }
       if (f.zustandFehler) return Promise.reject(f.zustandFehler);
       return Promise.resolve(JSON.parse(JSON.stringify(f.zustand)));
     },

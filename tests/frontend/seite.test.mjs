@@ -492,6 +492,30 @@ test('searching pulses with the turns, and only the live halo is an endless anim
   assert.ok(nahe(await randfarbe(), hell, 3));
 });
 
+// A window just shown (its web view made anew) has its figures at once; later changes move.
+// The first answer comes after the page has been drawn in its initial look, as the program's
+// does.
+test('the first state is drawn as it stands, later changes move', async (t) => {
+  const seite = await oeffnen(browser, t, { vorgaben: { zustandWartet: true } });
+  const uebergaenge = () => seite.evaluate(() => document.getAnimations()
+    .filter((a) => a instanceof CSSTransition && a.playState === 'running').length);
+  // Frames are drawn in real time, whatever the page's clock says.
+  await new Promise((weiter) => setTimeout(weiter, 300));
+  await seite.evaluate(() => window.__test.antworte());
+  await seite.evaluate(() => document.fonts.ready);
+  assert.equal((await ablesen(seite)).heute, '123 Tsd');
+  assert.equal(await uebergaenge(), 0);
+  const [breite, spur] = await seite.evaluate(() => {
+    const balken = document.getElementById('h5Balken');
+    return [parseFloat(getComputedStyle(balken).width), balken.parentElement.clientWidth];
+  });
+  assert.ok(Math.abs(breite - spur * 0.23) < 0.5, `the bar stands at its share at once: ${breite} of ${spur}`);
+
+  await seite.evaluate(() => Object.assign(window.__test, { zustandWartet: false }));
+  await naechsteSekunde(seite, { zustand: zustand({ limits: { h5: { p: 80, rest_min: 20 }, d7: { p: 60, rest_min: 100 } } }) });
+  assert.ok(await uebergaenge() > 0, 'a change after the first state moves');
+});
+
 // Shows the page as the window shell does when its window is hidden or shown again.
 const sichtbarkeit = (seite, versteckt) => seite.evaluate((v) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => v });

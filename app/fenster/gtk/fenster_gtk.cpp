@@ -271,6 +271,7 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
         bitteUmEnde(id);
         return std::nullopt;
     }
+    ohneGdkOpenGl();
     if (!gtk_init_check(nullptr, nullptr)) {
         return anzeigeFehler(umgebung("DISPLAY"), umgebung("WAYLAND_DISPLAY"));
     }

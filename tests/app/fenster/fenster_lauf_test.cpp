@@ -98,6 +98,7 @@ private:
         return ansichtMachbar;
     }
     void gibAnsichtFrei() override { ereignisse.push_back("gibAnsichtFrei"); }
+    void gibSpeicherZurueck() override { ereignisse.push_back("gibSpeicherZurueck"); }
     void ansichtSichtbar(bool sichtbar) override {
         ereignisse.push_back(sichtbar ? "sichtbar" : "unsichtbar");
     }
@@ -280,13 +281,12 @@ TEST(FensterLaufTest, ErstesLadeendeZeigtDasFensterAusserBeimVersteckten) {
         ProbeLauf lauf(e);
         lauf.Gestartet();
         lauf.LadungBeginnt();
-        EXPECT_EQ(lauf.ereignisse.size(), versteckt ? 0u : 1u)
-            << "shown before the page has loaded";
+        EXPECT_EQ(lauf.ereignisse.size(), 1u) << "shown before the page has loaded";
         lauf.Geladen();
         lauf.LadungBeginnt();
         lauf.Geladen();  // a reload does not show the window again
         const std::vector<std::string> gezeigt{"baueAnsicht", "zeigen", "sichtbar"};
-        EXPECT_EQ(lauf.ereignisse, versteckt ? std::vector<std::string>{} : gezeigt);
+        EXPECT_EQ(lauf.ereignisse, versteckt ? std::vector<std::string>{"spaeter 30000"} : gezeigt);
     }
 }
 
@@ -340,18 +340,28 @@ TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
     };
     const Fall faelle[] = {
         // Hidden from the start: no view until the first showing, which waits for the page.
-        {"G", true, {}},
-        {"Ga", true, {"ausblenden"}},
-        {"GzL", true, {"baueAnsicht", "zeigen", "sichtbar"}},
+        // What starting used goes back after the while, unless it was shown meanwhile.
+        {"GT", true, {"spaeter 5000", "gibSpeicherZurueck"}},
+        {"Ga", true, {"spaeter 5000", "ausblenden"}},
+        {"GzLT", true, {"spaeter 5000", "baueAnsicht", "zeigen", "sichtbar"}},
         // Hidden a while: the view goes; the next showing makes one anew.
         {"GLaT",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
-          "gibAnsichtFrei"}},
+          "gibAnsichtFrei", "spaeter 2000"}},
         {"GLcTzL",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
-          "gibAnsichtFrei", "baueAnsicht", "zeigen", "sichtbar"}},
+          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht", "zeigen", "sichtbar"}},
+        // A while after the view: its memory goes back, unless a new view needs it by then.
+        {"GLaTT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000", "gibSpeicherZurueck"}},
+        {"GLaTzT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht"}},
         // Shown again within the while: the same view, shown at once.
         {"GLazT",
          false,
@@ -361,9 +371,9 @@ TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
         {"GLaaTT",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
-          "ausblenden", "unsichtbar", "spaeter 5000", "gibAnsichtFrei"}},
+          "ausblenden", "unsichtbar", "spaeter 5000", "gibAnsichtFrei", "spaeter 2000"}},
         // Hidden before its page loaded: the load does not show it.
-        {"GzaL", true, {"baueAnsicht", "ausblenden", "unsichtbar", "spaeter 5000"}},
+        {"GzaL", true, {"spaeter 5000", "baueAnsicht", "ausblenden", "unsichtbar", "spaeter 5000"}},
         // Minimised: the view is told, kept, and told again once restored; twice is once.
         {"GLmmrT", false, {"baueAnsicht", "zeigen", "sichtbar", "unsichtbar", "sichtbar"}},
         // Restored while hidden: still not seen.
@@ -380,16 +390,16 @@ TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
         {"GLaTS",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
-          "gibAnsichtFrei"}},
+          "gibAnsichtFrei", "spaeter 2000"}},
         // A recovery planned for the old view is dropped with it.
         {"GSaTT",
          false,
          {"baueAnsicht", "spaeter 250", "ausblenden", "unsichtbar", "spaeter 5000", "ladeNeu",
-          "gibAnsichtFrei"}},
+          "gibAnsichtFrei", "spaeter 2000"}},
         {"GaSTT",
          false,
          {"baueAnsicht", "ausblenden", "unsichtbar", "spaeter 5000", "spaeter 250",
-          "gibAnsichtFrei"}},
+          "gibAnsichtFrei", "spaeter 2000"}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.folge);
@@ -545,17 +555,18 @@ TEST(FensterLaufTest, SteuerungWirktAufDemFensterfadenUndNurSolangeDasFensterBes
         steuerung->Wiederherstellen();
         steuerung->Beenden();
     }).join();
-    EXPECT_TRUE(lauf.ereignisse.empty());
+    EXPECT_EQ(lauf.ereignisse, std::vector<std::string>{"spaeter 30000"});
     lauf.arbeiteAb();
     // Hidden from the start, the window has no view yet: showing it makes one.
-    EXPECT_EQ(lauf.ereignisse, (std::vector<std::string>{"ausblenden", "baueAnsicht",
-                                                         "wiederherstellen", "beenden"}));
+    EXPECT_EQ(lauf.ereignisse,
+              (std::vector<std::string>{"spaeter 30000", "ausblenden", "baueAnsicht",
+                                        "wiederherstellen", "beenden"}));
 
     lauf.schliessen();
     steuerung->Zeigen();
     steuerung->Beenden();
     lauf.arbeiteAb();
-    EXPECT_EQ(lauf.ereignisse.size(), 4u);
+    EXPECT_EQ(lauf.ereignisse.size(), 5u);
 }
 
 TEST(FensterLaufTest, RueckrufeLaufenAufEigenemFadenUndFehlerEndenDort) {
