@@ -93,16 +93,15 @@ void FensterLauf::Gestartet() {
 }
 
 // A hidden window holds no web view for long: its page's processes would take more memory
-// than all the rest of the program, and run its timers all day for nobody. A new view shows
-// the window once its page has loaded, so the window never shows an empty page; the page's
-// state comes with its first call.
+// than all the rest of the program, and run its timers all day for nobody. Shown again, the
+// window comes at once in its own colour, as while any page loads, and the new view's page
+// draws into it with the state of its first call; only the very first showing waits for the
+// page, so that a program that cannot show its page shows no empty window either.
 void FensterLauf::zeige() {
     ++freigabe_;  // a planned release is void
     gezeigt_ = true;
-    if (!ansicht_) {
-        legeAnsichtAn();
-        return;
-    }
+    if (!ansicht_ && !legeAnsichtAn()) return;
+    if (!geladen_) return;  // shows once its first load has ended
     zeigenNachLadung_ = false;
     zeigen();
     ansichtSichtbar(!minimiert_);
@@ -195,6 +194,7 @@ void FensterLauf::Geladen() {
     versuche_ = 0;
     ++erholung_;  // a planned recovery is no longer needed
     geplant_ = false;
+    geladen_ = true;
     if (!std::exchange(zeigenNachLadung_, false)) return;
     zeigen();
     ansichtSichtbar(!minimiert_);

@@ -109,6 +109,7 @@ private:
 
     const FensterEinstellungen& einstellungen_;
     std::uint64_t ladung_ = 0;       // counts the page's documents; call ids restart with each
+    bool geladen_ = false;           // a load of the page has ended at least once
     bool ansicht_ = false;           // a web view exists
     bool gezeigt_ = false;           // the window is shown, or will be once its page has loaded
     bool zeigenNachLadung_ = false;  // the next finished load shows the window

@@ -344,7 +344,8 @@ TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
         {"GT", true, {"spaeter 5000", "gibSpeicherZurueck"}},
         {"Ga", true, {"spaeter 5000", "ausblenden"}},
         {"GzLT", true, {"spaeter 5000", "baueAnsicht", "zeigen", "sichtbar"}},
-        // Hidden a while: the view goes; the next showing makes one anew.
+        // Hidden a while: the view goes; the next showing makes one anew and shows the window
+        // at once, since the page has loaded before.
         {"GLaT",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
@@ -361,7 +362,7 @@ TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
         {"GLaTzT",
          false,
          {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
-          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht"}},
+          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht", "zeigen", "sichtbar"}},
         // Shown again within the while: the same view, shown at once.
         {"GLazT",
          false,

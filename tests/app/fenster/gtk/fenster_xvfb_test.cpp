@@ -202,7 +202,7 @@ TEST_F(FensterTest, VerstecktGestartetBisEinZweiterStartDasFensterZeigt) {
 }
 
 // Hidden for the given while, the window gives back its view and every WebKit process with
-// it; shown again, it loads the page in a new view and shows it once loaded.
+// it; shown again, it shows at once and loads the page in a new view.
 TEST_F(FensterTest, VersteckteAnsichtWirdFreigegebenUndBeimZeigenNeuGemacht) {
     auto& probe = starteSichtbar(neueId(), {"--freigabe", "300"});
     const auto fenster = sichtbaresFenster();
@@ -217,15 +217,11 @@ TEST_F(FensterTest, VersteckteAnsichtWirdFreigegebenUndBeimZeigenNeuGemacht) {
     probe.schreibeZeile("zeigen");
     EXPECT_TRUE(warteBis([&] { return x.sichtbar(*fenster); }));
     EXPECT_EQ(sichtbaresFenster(), fenster) << "the same window";
-    const auto geladen = [&] {
-        const auto zeilen = probe.ausgabe();
-        return std::count_if(zeilen.begin(), zeilen.end(), istGeladen);
-    };
-    // Shown once its page has loaded, which then answers as the first did.
-    EXPECT_EQ(geladen(), 2);
+    // The new view's page loads and answers as the first did.
     EXPECT_TRUE(warteBis([&] {
         const auto zeilen = probe.ausgabe();
-        return std::count(zeilen.begin(), zeilen.end(), bericht("zustand", "ok")) == 2;
+        return std::count_if(zeilen.begin(), zeilen.end(), istGeladen) == 2 &&
+               std::count(zeilen.begin(), zeilen.end(), bericht("zustand", "ok")) == 2;
     }));
     EXPECT_EQ(webProzesse(probe.pid()).size(), 1u);
     EXPECT_FALSE(probe.warteAufEnde(0ms));
