@@ -1,8 +1,11 @@
 # The two commands for a newcomer: `make run` and `make test`. Both install what is missing
 # first, so they work on a fresh Debian 12 machine; `make run` only what the program needs.
-.PHONY: run test setup setup-test build install deb windows fuzz bench
+.PHONY: run test setup setup-test build install uninstall deb windows fuzz bench
 
 FUZZ_SECONDS ?= 60
+# Who answers for the Debian package: make deb BETREUER="Name <address>" (the default is in
+# packaging/linux.cmake). Kept in the build's cache once given.
+BETREUER ?=
 
 setup:
 	tools/einrichten.sh run
@@ -13,7 +16,7 @@ setup-test:
 # The program alone, without tests and benchmarks, so it needs none of the test tools
 # (build/programm).
 build: setup
-	cmake --preset programm
+	cmake --preset programm $(if $(BETREUER),'-DQUENDREL_BETREUER=$(BETREUER)')
 	cmake --build --preset programm
 
 # The Windows programs, cross-built with mingw-w64 (build/windows).
@@ -25,9 +28,17 @@ windows: setup-test
 run: build
 	build/programm/app/quendrel
 
-# For the signed-in user alone, no root: ~/.local/bin, the desktop entry and the icons.
+# For the signed-in user alone, no root: ~/.local/bin, the desktop entry, the icons and the
+# manual pages. The list of what went where is kept apart: building the package installs
+# into a folder of its own and rewrites the build's list.
 install: build
 	cmake --install build/programm --prefix $(HOME)/.local
+	cp build/programm/install_manifest.txt build/programm/installiert.txt
+
+# Removes what `make install` put in place, and the autostart entry that copy made.
+uninstall:
+	cmake -DMANIFEST=build/programm/installiert.txt -DPREFIX=$(HOME)/.local \
+	  -P packaging/deinstallieren.cmake
 
 # A Debian package in dist/, installed with `apt install ./dist/quendrel_<version>_amd64.deb`.
 deb: build

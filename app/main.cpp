@@ -10,14 +10,23 @@
 #include "app/fenster/seite.hpp"
 #include "app/kern/app.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "app/kern/grenzen_verlauf.hpp"
 #include "app/schalter.hpp"
+#include "app/tray/einstellungen.hpp"
 #include "app/tray/tray_dienst.hpp"
+#include "base/konsole.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "verlauf/verlauf.hpp"
 
 int main(int argc, char** argv) {
     using namespace quendrel;
+    // Asked only for help or the version: answered before any window, autostart or tool run.
+    if (const auto antwort = sofortAntwort(argc, argv)) {
+        zeigeAntwort(*antwort);
+        return 0;
+    }
     // Before the first tool run starts: a signal then ends the shell's run, and what follows it
     // below, instead of the process.
     endsignaleAbfangen();
@@ -25,12 +34,24 @@ int main(int argc, char** argv) {
     auto* verbrauch = new Verbrauch();
     Limits& limits = NeueLimits();
     auto* display = new Display(echterSeriellZugang());
-    auto* app = new App(*verbrauch, limits, *display);
-    auto* bruecke = new AppBruecke(*app);
-    auto* tray = new TrayDienst(einstellungsDatei(), neuerBenachrichtiger());
-    app->setzeNachRunde([tray](const std::optional<LimitWerte>& werte, std::int64_t heute) {
-        tray->Neu(werte, heute, jetzt());
+    auto* verlauf = new Verlauf();
+    // Each refresh's readings go to the store's worker; the forecasts read them back.
+    limits.SetzeGelesen([verlauf](Zeitpunkt zeit, const limitKarte& werte) {
+        verlauf->SpeichereAblesungen(alsAblesungen(zeit, werte));
     });
+    auto* app = new App(*verbrauch, limits, *display);
+    app->setzeVerlauf(*verlauf);
+    app->setzeAblesungsQuelle([verlauf](Zeitpunkt von, Zeitpunkt bis) {
+        return alsMessreihen(verlauf->Ablesungen(von, bis));
+    });
+    auto* bruecke = new AppBruecke(*app);
+    // Settings that an older version kept elsewhere come along once.
+    const auto einstellungsPfad = einstellungsDatei();
+    ziehEinstellungenUm(alteEinstellungsDatei(), einstellungsPfad);
+    auto* tray = new TrayDienst(einstellungsPfad, neuerBenachrichtiger());
+    app->setzeNachRunde(
+        [tray](const std::optional<LimitWerte>& werte, std::int64_t heute,
+               const Vorschau& vorschau) { tray->Neu(werte, heute, vorschau, jetzt()); });
 
     FensterEinstellungen einstellungen;
     einstellungen.versteckt = hatSchalter(argc, argv, "--hintergrund");

@@ -1,5 +1,7 @@
 #include "base/heim.hpp"
 
+#include "base/pfad.hpp"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,6 +20,16 @@ std::filesystem::path heimOrdner() {
         !ergebnis->pw_dir)
         return {};
     return ergebnis->pw_dir;
+}
+
+std::filesystem::path xdgKonfigOrdner() {
+    const char* konfig = std::getenv("XDG_CONFIG_HOME");
+    if (konfig && std::filesystem::path(konfig).is_absolute()) return konfig;
+    return heimOrdner() / ".config";
+}
+
+std::string heimPfadText(const std::filesystem::path& pfad) {
+    return pfadTextMit(pfad, heimOrdner(), "~");
 }
 
 }  // namespace quendrel

@@ -12,4 +12,8 @@ std::filesystem::path heimOrdner() {
     return pfadAus(*profil);
 }
 
+std::string heimPfadText(const std::filesystem::path& pfad) {
+    return pfadTextMit(pfad, heimOrdner(), "%USERPROFILE%");
+}
+
 }  // namespace quendrel

@@ -4,29 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/utf8.hpp"
+
 namespace quendrel {
 
 namespace {
 
 constexpr std::string_view ersatzzeichen = "\xEF\xBF\xBD";
-
-// Length of the valid UTF-8 sequence starting at `p`, or 0 when the byte there begins none.
-// Overlong forms, surrogates and code points above U+10FFFF are not valid.
-std::size_t utf8Laenge(const unsigned char* p, const unsigned char* ende) {
-    const unsigned char b = p[0];
-    auto folge = [&](std::size_t i, unsigned char min = 0x80, unsigned char max = 0xBF) {
-        return p + i < ende && p[i] >= min && p[i] <= max;
-    };
-    if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) return folge(1) ? 2 : 0;
-    if (b == 0xE0) return folge(1, 0xA0) && folge(2) ? 3 : 0;
-    if (b == 0xED) return folge(1, 0x80, 0x9F) && folge(2) ? 3 : 0;
-    if (b >= 0xE1 && b <= 0xEF) return folge(1) && folge(2) ? 3 : 0;
-    if (b == 0xF0) return folge(1, 0x90) && folge(2) && folge(3) ? 4 : 0;
-    if (b >= 0xF1 && b <= 0xF3) return folge(1) && folge(2) && folge(3) ? 4 : 0;
-    if (b == 0xF4) return folge(1, 0x80, 0x8F) && folge(2) && folge(3) ? 4 : 0;
-    return 0;
-}
 
 void schreibeAscii(std::string& aus, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -73,6 +57,11 @@ void schreibeAscii(std::string& aus, unsigned char c) {
     }
 }
 
+// Length of the sequence a lead byte begins, in text known to be valid.
+std::size_t folgeLaenge(unsigned char b) {
+    return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+}
+
 bool brauchtEscape(unsigned char c) {
     return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c >= 0x80;
 }
@@ -82,7 +71,11 @@ bool brauchtEscape(unsigned char c) {
 void schreibeText(std::string& aus, std::string_view text) {
     aus.reserve(aus.size() + text.size() + 2);
     aus += '"';
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    // Almost every text is valid as a whole: checked at once, its sequences need no check of
+    // their own.
+    const bool gueltig = gueltigesUtf8(text);
+    const auto* anfang = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = anfang;
     const auto* ende = p + text.size();
     while (p < ende) {
         // Copy the plain run in one piece; most names are plain ASCII.
@@ -95,7 +88,7 @@ void schreibeText(std::string& aus, std::string_view text) {
             schreibeAscii(aus, *p++);
             continue;
         }
-        const std::size_t n = utf8Laenge(p, ende);
+        const std::size_t n = gueltig ? folgeLaenge(*p) : utf8Laenge(text, p - anfang);
         if (n == 0) {
             aus += ersatzzeichen;
             ++p;

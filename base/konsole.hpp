@@ -11,4 +11,9 @@ enum class Kanal { Ausgabe, Fehler };
 
 void schreibe(Kanal kanal, std::string_view text);
 
+// A program's answer to the user (its help, its version) on standard output. A Windows program
+// of the graphical kind has none unless it was redirected: the text then goes to the console
+// it was started from, and where there is none, into a message box.
+void zeigeAntwort(std::string_view text);
+
 }  // namespace quendrel

@@ -11,4 +11,17 @@ std::string pfadText(const std::filesystem::path& pfad) {
     return std::string(text.begin(), text.end());
 }
 
+std::string pfadTextMit(const std::filesystem::path& pfad, const std::filesystem::path& basis,
+                        std::string_view name) {
+    if (!basis.is_absolute()) return pfadText(pfad);
+    const auto relativ = pfad.lexically_relative(basis);
+    if (relativ.empty() || *relativ.begin() == "..") return pfadText(pfad);
+    std::string text(name);
+    if (relativ != ".") {
+        text += static_cast<char>(std::filesystem::path::preferred_separator);
+        text += pfadText(relativ);
+    }
+    return text;
+}
+
 }  // namespace quendrel

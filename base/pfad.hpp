@@ -14,4 +14,9 @@ namespace quendrel {
 std::filesystem::path pfadAus(std::string_view utf8);
 std::string pfadText(const std::filesystem::path& pfad);
 
+// pfadText of `pfad`, with `name` written for `basis` where `pfad` lies below it (an absolute
+// `basis`), so "/home/anna/.claude" reads "~/.claude".
+std::string pfadTextMit(const std::filesystem::path& pfad, const std::filesystem::path& basis,
+                        std::string_view name);
+
 }  // namespace quendrel

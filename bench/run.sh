@@ -27,5 +27,9 @@ echo "== the summary over the same ledger"
 "$messe" summe "$korpus/viele" 200
 echo "== a transcript whose one line never ends (1 GB)"
 "$messe" unfertig "$korpus/unfertig" 1000
+echo "== the history store: the first start taking in every day, with and without it"
+"$bau/bench/quendrel-bench-verlauf" erster "$korpus/echt" 3
+echo "== the history store: a year of day rows and the Verlauf view's 90 days"
+"$bau/bench/quendrel-bench-verlauf" jahr 5
 echo "== the ledger's memory over 60 simulated days"
 "$messe" tage "$korpus" 60

@@ -13,6 +13,8 @@ if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
     base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/arbeitsspeicher_win.cpp)
+  # The message box that answers --help where no console is.
+  target_link_libraries(quendrel_base PRIVATE user32)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
@@ -52,6 +54,17 @@ if(NOT WIN32)
     set_target_properties(quendrel_ordner_std_tests
       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/ledger)
   endif()
+endif()
+
+# --- history store ---------------------------------------------------------------------
+if(WIN32)
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_win.cpp)
+else()
+  target_sources(quendrel_verlauf PRIVATE verlauf/ablage_xdg.cpp)
+endif()
+# A full disk and a read-only folder, made real where the tests may mount a file system.
+if(TARGET quendrel_verlauf_tests AND NOT WIN32)
+  target_sources(quendrel_verlauf_tests PRIVATE tests/verlauf/speicher_posix_test.cpp)
 endif()
 
 # --- limits ----------------------------------------------------------------------------
@@ -198,7 +211,8 @@ endif()
 if(TARGET quendrel_tray)
   if(WIN32)
     # The notification area's icon, drawn at run time, and its balloons for the warnings.
-    target_sources(quendrel_tray PRIVATE app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp)
+    target_sources(quendrel_tray PRIVATE
+      app/tray/tray_win.cpp app/tray/benachrichtigung_win.cpp app/tray/einstellungen_win.cpp)
     target_link_libraries(quendrel_tray PRIVATE shell32 user32 gdi32 dwmapi)
     # The icon under Wine's shell, on a private X server.
     if(TARGET quendrel_testhilfen)
@@ -220,8 +234,15 @@ if(TARGET quendrel_tray)
     # notifications through GIO.
     pkg_check_modules(AYATANA REQUIRED IMPORTED_TARGET ayatana-appindicator3-0.1)
     target_sources(quendrel_tray PRIVATE
-      app/tray/tray_ayatana.cpp app/tray/benachrichtigung_gio.cpp)
+      app/tray/tray_ayatana.cpp app/tray/benachrichtigung_gio.cpp app/tray/einstellungen_xdg.cpp)
     target_link_libraries(quendrel_tray PRIVATE PkgConfig::AYATANA)
+  endif()
+endif()
+if(TARGET quendrel_tray_tests)
+  if(WIN32)
+    target_sources(quendrel_tray_tests PRIVATE tests/app/tray/einstellungen_win_test.cpp)
+  else()
+    target_sources(quendrel_tray_tests PRIVATE tests/app/tray/einstellungen_xdg_test.cpp)
   endif()
 endif()
 
@@ -242,6 +263,12 @@ if(TARGET quendrel_testhilfen)
     add_test(NAME status_wie_linux
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/windows/status_wie_linux.sh
               $<TARGET_FILE:quendrel-status> ${QUENDREL_LINUX_STATUS})
+    # quendrel.exe answers --help and --version before anything starts.
+    if(TARGET quendrel)
+      add_test(NAME programm_sofort
+        COMMAND bash ${PROJECT_SOURCE_DIR}/tests/app/programm/sofort.sh --wine
+                $<TARGET_FILE:quendrel>)
+    endif()
   endif()
   # The GTK shell and the whole program, watched under Xvfb.
   if(QUENDREL_FENSTER AND NOT WIN32)

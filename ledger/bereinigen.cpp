@@ -2,37 +2,13 @@
 
 #include <cstdint>
 
+#include "base/utf8.hpp"
+
 namespace quendrel {
 
 namespace {
 
 constexpr std::string_view ersatzzeichen = "\xEF\xBF\xBD";
-
-bool folge(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence at `i`, or 0 when the byte there starts none.
-std::size_t utf8Laenge(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const std::size_t rest = s.size() - i;
-    const unsigned char c = b(0);
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return rest >= 2 && folge(b(1)) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (rest < 3 || !folge(b(1)) || !folge(b(2))) return 0;
-        if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-        if (c == 0xED && b(1) > 0x9F) return 0;  // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (rest < 4 || !folge(b(1)) || !folge(b(2)) || !folge(b(3))) return 0;
-        if (c == 0xF0 && b(1) < 0x90) return 0;  // overlong
-        if (c == 0xF4 && b(1) > 0x8F) return 0;  // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
 
 // The code unit of a \uXXXX escape at `i`, or -1.
 long escapeWert(std::string_view s, std::size_t i) {

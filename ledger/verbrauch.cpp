@@ -47,6 +47,7 @@ void erhoehe(Verbrauch::innen& z, std::uint64_t nummer, const nutzung& n) {
     e->cs = std::max(e->cs, n.CacheCreation);
     e->cl = std::max(e->cl, n.CacheRead);
     summenErhoeht(z, vorher, *e);
+    ++z.aenderungen;
 }
 
 void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
@@ -77,6 +78,7 @@ void zaehleAntwort(Verbrauch::innen& z, dateiLauf& lauf, const jsonZeile& j) {
     z.eintraege.push_back({*zeit, n.Input, n.Output, n.CacheCreation, n.CacheRead,
                            z.modelle.id(m.Model), projekt, z.naechsteNummer});
     summenNeu(z, z.eintraege.back());
+    ++z.aenderungen;
     z.gesehen.setze(platz, {stempel.time_since_epoch().count(), z.naechsteNummer++});
     ++lauf.neu;
 }
@@ -318,19 +320,38 @@ void Verbrauch::Aktualisieren() {
 }
 
 void Verbrauch::Aktualisieren(Zeitpunkt jetzt) {
+    Aktualisieren(jetzt, jetzt - achtTage);
+}
+
+void Verbrauch::Aktualisieren(Zeitpunkt jetzt, Zeitpunkt ab) {
     std::lock_guard sperre(z_->mu);
     innen& z = *z_;
-    const Zeitpunkt cutoff = jetzt - achtTage;
+    const Zeitpunkt fenster = jetzt - achtTage;
+    // Only the first scan reads every file from its start, so only it can look further back.
+    const bool erster = z.vollAb == Zeitpunkt::max();
+    const Zeitpunkt cutoff = erster ? std::min(ab, fenster) : fenster;
+    if (erster) {
+        z.vollAb = cutoff;
+        z.alles = cutoff == nullZeit;
+        z.weitOffen = z.weitAlt = cutoff < fenster;
+    }
     ++z.runde;
+    z.letzterScan = jetzt;
     const auto gemeldet = z.plan.vorScan(z.ordner, jetzt);
     const std::int64_t neu =
         gemeldet ? leseGemeldete(z, *gemeldet, jetzt, cutoff) : durchlaufeAlle(z, jetzt, cutoff);
-    if (neu > 0)
+    // Older days taken in for a history wait until they were handed out; then the next scan
+    // drops them even when it adds nothing.
+    if ((neu > 0 || z.weitAlt) && !z.weitOffen) {
         std::erase_if(z.eintraege, [&](const gespeichert& e) {
-            if (e.zeit >= cutoff) return false;
+            if (e.zeit >= fenster) return false;
             summenEntfernt(z, e);
+            ++z.aenderungen;
             return true;
         });
+        z.vollAb = std::max(z.vollAb, fenster);
+        z.weitAlt = false;
+    }
     altereSchluessel(z, jetzt);
 }
 
@@ -344,9 +365,43 @@ std::vector<eintrag> Verbrauch::Eintraege() const {
     return alle;
 }
 
+namespace {
+
+bool enthaeltKlein(std::string_view text, std::string_view teil) {
+    const auto klein = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    return std::search(text.begin(), text.end(), teil.begin(), teil.end(),
+                       [&](char a, char b) { return klein(a) == klein(b); }) != text.end();
+}
+
+}  // namespace
+
+std::vector<std::int64_t> Verbrauch::TokensSeit(const std::vector<TokenFrage>& fragen) const {
+    std::lock_guard sperre(z_->mu);
+    std::vector<std::int64_t> summen(fragen.size(), 0);
+    // Whether question i counts model id m, decided once per model and question.
+    std::vector<std::vector<bool>> zaehlt(fragen.size());
+    for (std::size_t i = 0; i < fragen.size(); ++i)
+        for (std::uint32_t m = 0; m < z_->modelle.anzahl(); ++m)
+            zaehlt[i].push_back(enthaeltKlein(z_->modelle.name(m), fragen[i].modell));
+    for (const gespeichert& e : z_->eintraege)
+        for (std::size_t i = 0; i < fragen.size(); ++i)
+            if (e.zeit >= fragen[i].seit && zaehlt[i][e.modell])
+                summen[i] += e.ein + e.aus + e.cs + e.cl;
+    return summen;
+}
+
 Zeitpunkt Verbrauch::LetzteAenderung() const {
     std::lock_guard sperre(z_->mu);
     return z_->letzteAenderung;
+}
+
+const std::vector<std::filesystem::path>& Verbrauch::Ordner() const {
+    return z_->ordner;  // set when made, never changed: no lock
+}
+
+std::size_t Verbrauch::Dateien() const {
+    std::lock_guard sperre(z_->mu);
+    return z_->dateien.size();
 }
 
 Verbrauch::Umfang Verbrauch::Bestand() const {

@@ -27,6 +27,24 @@ struct eintrag {
     std::string modell, projekt;
 };
 
+// One local calendar day's counts for one model id and project, by the ledger's rules: the
+// four token counts and the number of answers.
+struct TagesZeile {
+    std::string Tag;  // the local date, YYYY-MM-DD
+    std::string Modell, Projekt;
+    std::int64_t Ein = 0, Aus = 0, Cs = 0, Cl = 0, Antworten = 0;
+    bool operator==(const TagesZeile&) const = default;
+};
+
+// The days a ledger holds in full, as seen at `Jetzt`.
+struct TagesStand {
+    Zeitpunkt Jetzt = nullZeit;
+    std::string VollAb;              // the first day held in full; empty when none is
+    std::string FensterAb;           // the first day wholly inside the eight days before Jetzt
+    bool Alles = false;              // the scans took in every day the transcripts hold
+    std::vector<TagesZeile> Zeilen;  // the days from VollAb on, by date, model, project
+};
+
 // The two transcript folders below the home folder: .claude/projects, then
 // .config/claude/projects. Relative to the working folder when there is no home folder.
 std::vector<std::filesystem::path> datenOrdner();
@@ -59,15 +77,39 @@ public:
     // change notification only the files reported changed are looked at, between walks.
     void Aktualisieren();
     void Aktualisieren(Zeitpunkt jetzt);
+    // As above; the first scan also takes in what is older than the eight days, back to `ab`
+    // (nullZeit: everything the transcripts hold), for a history to be filled, and keeps it
+    // until AlteTageFreigeben. Later scans read the eight days only.
+    void Aktualisieren(Zeitpunkt jetzt, Zeitpunkt ab);
+
+    // The counts per local day, model id and project of the days the ledger holds in full.
+    TagesStand Tagessummen() const;
+    // The older days of the first scan were taken over: the next scan may drop them.
+    void AlteTageFreigeben();
+    // Grows with every entry added, raised or dropped: whether Tagessummen may have changed.
+    std::uint64_t Aenderungen() const;
 
     // The summary of the entries as seen at `jetzt`, carrying `limits` unchanged.
     Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits);
     Zusammenfassung Zusammenfassen(std::optional<LimitWerte> limits, Zeitpunkt jetzt);
 
+    // Tokens since a moment, of every model or of those whose id holds `modell` (any letter
+    // case: "Sonnet" counts claude-sonnet-4-5): one answer per question, in one pass.
+    struct TokenFrage {
+        Zeitpunkt seit{};
+        std::string modell;
+    };
+    std::vector<std::int64_t> TokensSeit(const std::vector<TokenFrage>& fragen) const;
+
     // The entries in the order they were read, and the newest modification time seen (nullZeit
     // before the first): a view for tools and tests.
     std::vector<eintrag> Eintraege() const;
     Zeitpunkt LetzteAenderung() const;
+
+    // The folders it reads, as given; and how many transcript files changed in the last eight
+    // days it found below them at its last scan (what it reads at all).
+    const std::vector<std::filesystem::path>& Ordner() const;
+    std::size_t Dateien() const;
 
     // What the ledger holds and about how many bytes that takes, in all and for the answer
     // keys: a view for tools, tests and benchmarks.

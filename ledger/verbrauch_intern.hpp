@@ -95,7 +95,15 @@ struct Verbrauch::innen {
     std::vector<gespeichert> eintraege;  // in ascending order of their numbers
     Zeitpunkt letzteAenderung = nullZeit;
 
-    std::uint64_t runde = 0;           // of the scans
+    std::uint64_t runde = 0;        // of the scans
+    std::uint64_t aenderungen = 0;  // entries added, raised or dropped
+    Zeitpunkt letzterScan = nullZeit;
+    // Every entry stamped from here on is held: the earliest cutoff of the first scan, moved
+    // up by each pruning. Zeitpunkt::max() before the first scan.
+    Zeitpunkt vollAb = Zeitpunkt::max();
+    bool alles = false;                // the first scan looked back without limit
+    bool weitOffen = false;            // the first scan took in older days not yet let go
+    bool weitAlt = false;              // entries older than the eight days are still held
     std::uint64_t naechsteNummer = 1;  // of the entries
     Zeitpunkt letzteAlterung = nullZeit;
 

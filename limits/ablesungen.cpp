@@ -35,6 +35,15 @@ const RE2& wochenMuster() {
     return muster;
 }
 
+// The per-model lines: "Current week (Sonnet only): 62% used · resets 3am". The name stops
+// at the closing parenthesis; "all models" is the line above.
+const RE2& teilMuster() {
+    static const RE2 muster(
+        R"(Current week \(([^()\n]+?)(?: only)?\):\s*(\d+(?:\.\d+)?)% used[^\n]*?resets ([^\n]+))",
+        musterOptionen());
+    return muster;
+}
+
 // The tool writes "Mar 14 at 9:30am" as well as "Dec 19, 9:30am" and "Jan 2, 2027, 3:05pm".
 const RE2& zeitMuster() {
     static const RE2 muster(R"((?i)(?:([A-Za-z]{3})[a-z]*\.? (\d{1,2})(?:,? (\d{4}))?(?: at|,) )?)"
@@ -79,19 +88,36 @@ std::optional<double> prozent(std::string_view text) {
     return wert;
 }
 
-void ausText(limitKarte& karte, const char* schluessel, const RE2& muster, std::string_view text,
+void ausText(limitKarte& karte, LimitArt art, const RE2& muster, std::string_view text,
              Zeitpunkt jetzt) {
     re2::StringPiece gruppen[3];
     if (!muster.Match(stueck(text), 0, text.size(), RE2::UNANCHORED, gruppen, 3)) return;
     const auto p = prozent(sicht(gruppen[1]));
     const auto reset = resetZeit(sicht(gruppen[2]), jetzt);
-    if (p && reset) karte.insert_or_assign(schluessel, limitRoh{*p, *reset});
+    if (p && reset) karte.insert_or_assign(limitSchluessel(art, {}), limitRoh{*p, *reset, art, {}});
 }
 
-std::string_view schluesselZuArt(std::string_view art) {
-    if (art == "session") return "h5";
-    if (art == "weekly_all") return "d7";
-    return {};
+void teileAusText(limitKarte& karte, std::string_view text, Zeitpunkt jetzt) {
+    re2::StringPiece rest = stueck(text);
+    re2::StringPiece name, zahlText, phrase;
+    while (RE2::FindAndConsume(&rest, teilMuster(), &name, &zahlText, &phrase)) {
+        if (name == "all models") continue;
+        const auto p = prozent(sicht(zahlText));
+        const auto reset = resetZeit(sicht(phrase), jetzt);
+        if (!p || !reset) continue;
+        const std::string teil(sicht(name));
+        // The first line of a name counts, as for the two lines above.
+        karte.try_emplace(limitSchluessel(LimitArt::WocheTeil, teil),
+                          limitRoh{*p, *reset, LimitArt::WocheTeil, teil});
+    }
+}
+
+std::optional<LimitArt> artAusKind(std::string_view kind) {
+    if (kind == "session") return LimitArt::Sitzung;
+    if (kind == "weekly_all") return LimitArt::Woche;
+    if (kind == "weekly_scoped") return LimitArt::WocheTeil;
+    if (kind == "monthly") return LimitArt::Monat;
+    return std::nullopt;
 }
 
 std::string_view textMitglied(simdjson::dom::object objekt, std::string_view name) {
@@ -101,29 +127,89 @@ std::string_view textMitglied(simdjson::dom::object objekt, std::string_view nam
     return text;
 }
 
+std::optional<simdjson::dom::object> objektMitglied(simdjson::dom::object objekt,
+                                                    std::string_view name) {
+    simdjson::dom::object innen;
+    const auto wert = mitglied(objekt, name);
+    if (!wert || wert->get_object().get(innen)) return std::nullopt;
+    return innen;
+}
+
+std::optional<double> zahlMitglied(simdjson::dom::object objekt, std::string_view name) {
+    double zahl = 0;
+    const auto wert = mitglied(objekt, name);
+    if (!wert || !wert->is_number() || wert->get_double().get(zahl)) return std::nullopt;
+    return zahl;
+}
+
+// scope.model.display_name, else scope.surface.display_name (or scope.surface as text).
+std::string bereichsName(simdjson::dom::object objekt) {
+    const auto bereich = objektMitglied(objekt, "scope");
+    if (!bereich) return {};
+    for (const char* teil : {"model", "surface"}) {
+        if (const auto innen = objektMitglied(*bereich, teil)) {
+            const std::string_view name = textMitglied(*innen, "display_name");
+            if (!name.empty()) return std::string(name);
+        }
+    }
+    return std::string(textMitglied(*bereich, "surface"));
+}
+
 }  // namespace
+
+std::string limitSchluessel(LimitArt art, std::string_view name) {
+    switch (art) {
+        case LimitArt::Sitzung:
+            return "h5";
+        case LimitArt::Woche:
+            return "d7";
+        case LimitArt::WocheTeil:
+            return "woche:" + std::string(name);
+        case LimitArt::Monat:
+            return name.empty() ? "monat" : "monat:" + std::string(name);
+        case LimitArt::Extra:
+            return "extra";
+    }
+    return {};
+}
 
 limitKarte limitsAusListe(simdjson::dom::array liste) {
     limitKarte karte;
     for (const simdjson::dom::element element : liste) {
         simdjson::dom::object objekt;
         if (element.get_object().get(objekt)) continue;
-        const std::string_view schluessel = schluesselZuArt(textMitglied(objekt, "kind"));
-        const auto prozentWert = mitglied(objekt, "percent");
-        double p = 0;
-        if (schluessel.empty() || !prozentWert || !prozentWert->is_number() ||
-            prozentWert->get_double().get(p))
-            continue;
+        const auto art = artAusKind(textMitglied(objekt, "kind"));
+        const auto p = zahlMitglied(objekt, "percent");
+        if (!art || !p) continue;
         const auto reset = leseRfc3339(textMitglied(objekt, "resets_at"));
-        if (reset) karte.insert_or_assign(std::string(schluessel), limitRoh{p, *reset});
+        if (!reset) continue;
+        std::string name = *art == LimitArt::Sitzung || *art == LimitArt::Woche
+                               ? std::string{}
+                               : bereichsName(objekt);
+        karte.insert_or_assign(limitSchluessel(*art, name), limitRoh{*p, *reset, *art, name});
     }
     return karte;
 }
 
+std::optional<limitRoh> limitsAusExtra(simdjson::dom::object extra) {
+    bool an = false;
+    const auto schalter = mitglied(extra, "is_enabled");
+    if (!schalter || schalter->get_bool().get(an) || !an) return std::nullopt;
+    auto p = zahlMitglied(extra, "utilization");
+    if (!p) {
+        const auto genutzt = zahlMitglied(extra, "used_credits");
+        const auto grenze = zahlMitglied(extra, "monthly_limit");
+        if (!genutzt || !grenze || *grenze <= 0) return std::nullopt;
+        p = *genutzt / *grenze * 100;
+    }
+    return limitRoh{*p, nullZeit, LimitArt::Extra, {}};
+}
+
 limitKarte limitsAusText(std::string_view text, Zeitpunkt jetzt) {
     limitKarte karte;
-    ausText(karte, "h5", sitzungsMuster(), text, jetzt);
-    ausText(karte, "d7", wochenMuster(), text, jetzt);
+    ausText(karte, LimitArt::Sitzung, sitzungsMuster(), text, jetzt);
+    ausText(karte, LimitArt::Woche, wochenMuster(), text, jetzt);
+    teileAusText(karte, text, jetzt);
     return karte;
 }
 

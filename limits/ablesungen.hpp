@@ -32,14 +32,21 @@ inline constexpr std::array<std::pair<std::string_view, int>, 12> monate{{
     {"dec", 12},
 }};
 
-// Readings from the array under usage_report.rate_limits.limits: objects of kind "session"
-// or "weekly_all" with a numeric percent and an RFC 3339 resets_at; a later one of the same
-// kind replaces an earlier one.
+// Readings from the array under usage_report.rate_limits.limits: objects of kind "session",
+// "weekly_all", "weekly_scoped" or "monthly" with a numeric percent and an RFC 3339
+// resets_at; a scoped cap is named by scope.model (or scope.surface) display_name. A later
+// one of the same key replaces an earlier one; other kinds are left out.
 limitKarte limitsAusListe(simdjson::dom::array liste);
 
+// The extra-usage credits under usage_report.rate_limits.extra_usage: a reading (kind
+// `Extra`, no reset) when they are enabled and their utilization, or the used credits and a
+// positive monthly limit, are numbers.
+std::optional<limitRoh> limitsAusExtra(simdjson::dom::object extra);
+
 // Readings from the text report: the first "Current session:" and "Current week (all
-// models):" lines. A line whose reset phrase gives no time, or whose percentage is not a
-// finite number, gives no reading. `jetzt` is the current time the phrases are read against.
+// models):" lines, and each "Current week (<name> only):" line as the weekly cap of <name>
+// (the first per name). A line whose reset phrase gives no time, or whose percentage is not
+// a finite number, gives no reading. `jetzt` is the current time the phrases are read against.
 limitKarte limitsAusText(std::string_view text, Zeitpunkt jetzt);
 limitKarte limitsAusText(std::string_view text);
 

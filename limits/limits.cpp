@@ -1,5 +1,8 @@
 #include "limits/limits.hpp"
 
+#include <algorithm>
+#include <tuple>
+
 #include "limits/claude.hpp"
 #include "limits/prozess.hpp"
 
@@ -97,23 +100,52 @@ void Limits::abfragenOderWerfen(std::stop_token halt) {
         nutzungAbfragen(pfad, ordner.pfad, einstellungen.NutzungFrist, einstellungen.Wanduhr, halt);
     // No readings keep the previous ones until `Werte` finds them too old.
     if (!neu || neu->empty()) return;
-    std::lock_guard lock(mu);
-    werte = std::move(neu);
-    zeit = einstellungen.Uhr();
+    const Zeitpunkt gelesen = einstellungen.Wanduhr();
+    GelesenMeldung melden;
+    {
+        std::lock_guard lock(mu);
+        werte = neu;
+        zeit = einstellungen.Uhr();
+        melden = gelesen_;
+    }
+    if (melden) melden(gelesen, *neu);
 }
 
 std::optional<LimitWerte> Limits::Werte() {
-    std::lock_guard lock(mu);
-    if (!werte || einstellungen.Uhr() - zeit > einstellungen.Hoechstalter) return std::nullopt;
-    const Zeitpunkt jetzt = einstellungen.Wanduhr();
     LimitWerte ergebnis;
-    for (const auto& [schluessel, roh] : *werte) {
-        if (roh.reset < jetzt) continue;
-        const LimitWert wert{roh.p, duration_cast<minutes>(roh.reset - jetzt).count()};
-        (schluessel == "h5" ? ergebnis.H5 : ergebnis.D7) = wert;
+    for (const Grenze& g : Grenzen()) {
+        // The summary and the display line carry the two limits they always have.
+        if (g.Schluessel == "h5") ergebnis.H5 = LimitWert{g.P, *g.RestMin};
+        if (g.Schluessel == "d7") ergebnis.D7 = LimitWert{g.P, *g.RestMin};
     }
     if (!ergebnis.H5 && !ergebnis.D7) return std::nullopt;
     return ergebnis;
+}
+
+std::vector<Grenze> Limits::Grenzen() {
+    std::vector<Grenze> alle;
+    {
+        std::lock_guard lock(mu);
+        if (!werte || einstellungen.Uhr() - zeit > einstellungen.Hoechstalter) return alle;
+        const Zeitpunkt jetzt = einstellungen.Wanduhr();
+        for (const auto& [schluessel, roh] : *werte) {
+            Grenze g{schluessel, roh.art, roh.name, roh.p, std::nullopt, roh.reset};
+            if (roh.art != LimitArt::Extra) {
+                if (roh.reset < jetzt) continue;
+                g.RestMin = duration_cast<minutes>(roh.reset - jetzt).count();
+            }
+            alle.push_back(std::move(g));
+        }
+    }
+    std::stable_sort(alle.begin(), alle.end(), [](const Grenze& a, const Grenze& b) {
+        return std::tie(a.Art, a.Name) < std::tie(b.Art, b.Name);
+    });
+    // Without either of the two main limits the readings are none, as `Werte` gives none.
+    const bool haupt = std::any_of(alle.begin(), alle.end(), [](const Grenze& g) {
+        return g.Art == LimitArt::Sitzung || g.Art == LimitArt::Woche;
+    });
+    if (!haupt) alle.clear();
+    return alle;
 }
 
 AnmeldeStand Limits::Anmeldung() {
@@ -124,6 +156,11 @@ AnmeldeStand Limits::Anmeldung() {
 std::string Limits::Programm() {
     std::lock_guard lock(mu);
     return programm;
+}
+
+void Limits::SetzeGelesen(GelesenMeldung gelesen) {
+    std::lock_guard lock(mu);
+    gelesen_ = std::move(gelesen);
 }
 
 void Limits::Anmelden() {

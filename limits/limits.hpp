@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/warteschlange.hpp"
 #include "base/zeit.hpp"
@@ -28,6 +29,22 @@ struct AnmeldeStand {
     std::string abo;
     bool anmeldung = false;
 };
+
+// One limit as the page and the tray see it: what it limits, the cap's scope name ("Sonnet";
+// empty for the session, the week over all models and the credits), percent used, whole
+// minutes to the reset (none for the credits, which have no reset) and the reset's instant.
+struct Grenze {
+    std::string Schluessel;  // the readings' key: "h5", "d7", "woche:Sonnet", "monat", "extra"
+    LimitArt Art = LimitArt::Sitzung;
+    std::string Name;
+    double P = 0;
+    std::optional<std::int64_t> RestMin;
+    Zeitpunkt Reset = nullZeit;
+    bool operator==(const Grenze&) const = default;
+};
+
+// Each refresh's new readings with the wall-clock time they were taken, for a history.
+using GelesenMeldung = std::function<void(Zeitpunkt zeit, const limitKarte& werte)>;
 
 // The waits, time-outs, clocks and tool finder of a `Limits`. The defaults are the
 // program's; tests shorten the waits and step the clocks.
@@ -57,11 +74,18 @@ public:
     // The readings with the minutes left to each reset; none when there are no readings,
     // they are older than 15 minutes, or every reset has passed.
     std::optional<LimitWerte> Werte();
+    // Every limit of the readings by the same rules as `Werte` (a reset that has passed is left
+    // out; the credits, which have none, stay): the session, the week, the per-model weeks by
+    // name, the month, the credits. Empty when `Werte` would give none.
+    std::vector<Grenze> Grenzen();
     AnmeldeStand Anmeldung();
     // The tool's full path; empty while none is found.
     std::string Programm();
     // Starts the login flow on a task of its own unless no tool is known or one runs.
     void Anmelden();
+    // Who hears of each refresh's new readings (a history); called on the refreshing thread,
+    // without the lock, after they were stored. Any thread may set it, at any time.
+    void SetzeGelesen(GelesenMeldung gelesen);
 
     // One refresh: status query, then usage query. Runs the tool, so it takes up to the two
     // time-outs; the worker calls it, and so may a caller that runs without the worker. A
@@ -91,6 +115,7 @@ private:
     std::string abo;
     bool anmeldung = false;
     bool beendet = false;
+    GelesenMeldung gelesen_;
     std::jthread anmeldeAufgabe;  // replaced under mu, only once the earlier task has ended
 
     Warteschlange<Signal> weckruf{1};

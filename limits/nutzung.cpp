@@ -57,8 +57,12 @@ void nutzungsLeser::abbrechen() {
 std::optional<limitKarte> nutzungsLeser::ergebnis() {
     if (!ausgabe_) return std::nullopt;
     if (!abgebrochen_ && !puffer_.empty()) zeileAbschliessen();
-    if (liste_ && !liste_->empty()) return liste_;
-    return text_ ? text_ : limitKarte{};
+    limitKarte gewaehlt = liste_ && !liste_->empty() ? *liste_ : text_ ? *text_ : limitKarte{};
+    // The credits stand beside the list; the text report has none of its own. Alone they are
+    // no answer about the limits, and the previous readings stay.
+    if (extra_ && !gewaehlt.empty())
+        gewaehlt.insert_or_assign(limitSchluessel(LimitArt::Extra, {}), *extra_);
+    return gewaehlt;
 }
 
 void nutzungsLeser::zeileAbschliessen() {
@@ -79,7 +83,10 @@ void nutzungsLeser::zeile(std::string_view text) {
     const auto nutzung = objektMitglied(objekt, "usage_report");
     const auto grenzen = nutzung ? objektMitglied(*nutzung, "rate_limits") : std::nullopt;
     const auto eintraege = grenzen ? mitglied(*grenzen, "limits") : std::nullopt;
-    if (eintraege && !eintraege->get_array().get(liste)) liste_ = limitsAusListe(liste);
+    if (!eintraege || eintraege->get_array().get(liste)) return;
+    liste_ = limitsAusListe(liste);
+    const auto extra = objektMitglied(*grenzen, "extra_usage");
+    extra_ = extra ? limitsAusExtra(*extra) : std::nullopt;
 }
 
 }  // namespace quendrel

@@ -35,7 +35,8 @@ public:
     bool hinzufuegen(std::string_view stueck);
 
     // After the last piece: none when there was no output at all, else the list candidate
-    // when it holds a reading, else the text candidate (possibly empty).
+    // when it holds a reading, else the text candidate (possibly empty); with the extra-usage
+    // credits of the list's line added to a map that is not empty.
     std::optional<limitKarte> ergebnis();
 
 private:
@@ -51,6 +52,7 @@ private:
     bool abgebrochen_ = false;
     std::optional<limitKarte> liste_;
     std::optional<limitKarte> text_;
+    std::optional<limitRoh> extra_;
 };
 
 }  // namespace quendrel

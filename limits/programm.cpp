@@ -48,6 +48,18 @@ std::string ersterKandidat(const std::vector<std::string>& kandidaten) {
     return {};
 }
 
+std::string musterText(std::string_view basis, const std::vector<std::string_view>& teile) {
+    std::string text(basis);
+    bool stern = false;
+    for (const std::string_view teil : teile) {
+        if (teil == "*" && stern) continue;
+        stern = teil == "*";
+        text += static_cast<char>(fs::path::preferred_separator);
+        text += stern ? std::string_view("…") : teil;
+    }
+    return text;
+}
+
 std::string ClaudeProgramm() {
     return ersterKandidat(claudeKandidaten());
 }

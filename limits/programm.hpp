@@ -27,4 +27,14 @@ std::string ersterKandidat(const std::vector<std::string>& kandidaten);
 // The tool's full path, or empty text when it is nowhere to be found.
 std::string ClaudeProgramm();
 
+// Where ClaudeProgramm looks, as a person would name the places, in its order: the search
+// path ("PATH"), then each pattern below its base folder, written as the platform writes that
+// folder's variable (~, %APPDATA% …), "…" standing for any folder names. A pattern whose base
+// folder is unknown is left out, as the search leaves it out.
+std::vector<std::string> claudeSuchorte();
+
+// One pattern as claudeSuchorte names it: `basis` and `teile` joined with the platform's
+// separator, each run of "*" parts written "…".
+std::string musterText(std::string_view basis, const std::vector<std::string_view>& teile);
+
 }  // namespace quendrel

@@ -6,14 +6,29 @@
 
 namespace quendrel {
 
+namespace {
+
+const std::vector<std::string_view> muster[] = {
+    {".local", "bin", "claude"},
+    {".claude", "local", "claude"},
+};
+
+}  // namespace
+
 std::vector<std::string> claudeKandidaten() {
     std::vector<std::string> kandidaten;
     if (auto gefunden = sucheImSuchpfad("claude")) kandidaten.push_back(std::move(*gefunden));
     const auto heim = heimOrdner();
-    for (const auto& teile : {std::vector<std::string_view>{".local", "bin", "claude"},
-                              std::vector<std::string_view>{".claude", "local", "claude"}})
+    for (const auto& teile : muster)
         for (auto& treffer : musterTreffer(heim, teile)) kandidaten.push_back(std::move(treffer));
     return kandidaten;
+}
+
+std::vector<std::string> claudeSuchorte() {
+    std::vector<std::string> orte{"PATH"};
+    if (heimOrdner().is_absolute())
+        for (const auto& teile : muster) orte.push_back(musterText("~", teile));
+    return orte;
 }
 
 }  // namespace quendrel

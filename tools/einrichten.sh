@@ -10,14 +10,15 @@ cd "$(dirname "$0")/.."
 
 zum_laufen=(
   g++ make cmake ninja-build pkg-config
-  libsimdjson-dev libre2-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
+  libsimdjson-dev libre2-dev libsqlite3-dev libserialport-dev libgtk-3-dev libwebkit2gtk-4.1-dev
   libayatana-appindicator3-dev librsvg2-common
 )
 zum_testen=(
   clang libclang-rt-14-dev libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 at-spi2-core chromium nodejs
-  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 icoutils nsis
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 tcl icoutils nsis
+  desktop-file-utils appstream appstream-compose lintian man-db
 )
 
 zum_verpacken=(dpkg-dev file)
@@ -31,8 +32,38 @@ esac
 
 als_root=()
 [ "$(id -u)" -eq 0 ] || als_root=(sudo)
+
+# A system update in the background holds apt's and dpkg's locks for minutes. apt-get then
+# ends at once, naming the lock it could not get (a path, the same in every language); it is tried again every few seconds until the locks
+# are free or QUENDREL_SPERRE_SEKUNDEN (default 600) have passed. Any other failure ends the
+# script as before.
+sperre_grenze=${QUENDREL_SPERRE_SEKUNDEN:-600}
+sperre_takt=${QUENDREL_SPERRE_TAKT:-5}
+apt_get() {
+  local fehlertext gewartet=0 status
+  fehlertext=$(mktemp)
+  while :; do
+    status=0
+    DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get "$@" 2>"$fehlertext" || status=$?
+    cat "$fehlertext" >&2
+    if [ "$status" -eq 0 ] || ! grep -qE '/lock(-frontend)?([^[:alnum:]]|$)' "$fehlertext"; then
+      rm -f "$fehlertext"
+      return "$status"
+    fi
+    if [ "$gewartet" -ge "$sperre_grenze" ]; then
+      echo "einrichten: die Paketverwaltung ist seit $gewartet s belegt (siehe oben);" \
+        "bitte warten, bis das andere Programm fertig ist, und dann erneut starten." >&2
+      rm -f "$fehlertext"
+      return "$status"
+    fi
+    echo "einrichten: die Paketverwaltung ist belegt, neuer Versuch in $sperre_takt s" \
+      "(noch bis zu $((sperre_grenze - gewartet)) s) …" >&2
+    sleep "$sperre_takt"
+    gewartet=$((gewartet + sperre_takt))
+  done
+}
 installiere() {
-  DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y --no-install-recommends "$@"
+  apt_get install -y --no-install-recommends "$@"
 }
 
 fehlend=()
@@ -40,7 +71,7 @@ for p in "${pakete[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$p")
 done
 if [ ${#fehlend[@]} -gt 0 ]; then
-  "${als_root[@]}" apt-get update
+  apt_get update
   installiere "${fehlend[@]}"
 fi
 

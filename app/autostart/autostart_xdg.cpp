@@ -1,6 +1,5 @@
 // Autostart on Linux desktops: an XDG autostart entry, which session managers start at
 // sign-in. It plays the part the Run key plays on Windows.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,11 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path eintragPfad() {
-    // A relative XDG_CONFIG_HOME is invalid and therefore ignored.
-    const char* konfig = std::getenv("XDG_CONFIG_HOME");
-    const fs::path basis =
-        konfig && fs::path(konfig).is_absolute() ? fs::path(konfig) : heimOrdner() / ".config";
-    return basis / "autostart" / "quendrel.desktop";
+    return xdgKonfigOrdner() / "autostart" / "quendrel.desktop";
 }
 
 std::string fehlerText(const std::string& was, const fs::path& pfad, const std::error_code& f) {

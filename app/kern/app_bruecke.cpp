@@ -43,6 +43,12 @@ WahrheitsArgument leseWahrheit(simdjson::dom::element wert) {
     return {an, std::nullopt};
 }
 
+std::optional<int> leseTage(simdjson::dom::element wert) {
+    std::int64_t tage = 0;
+    if (wert.get_int64().get(tage) || tage < 1 || tage > 3660) return std::nullopt;
+    return static_cast<int>(tage);
+}
+
 // The page's operations: each checks its decoded arguments, runs, and encodes its result.
 struct Operation {
     std::string_view name;
@@ -67,6 +73,12 @@ constexpr Operation operationen[] = {
      [](App& app, simdjson::dom::array) {
          app.Anmelden();
          return Ergebnis{true, "null"};
+     }},
+    {"Verlauf", 1,
+     [](App& app, simdjson::dom::array argumente) {
+         const auto tage = leseTage(argumente.at(0).value());
+         if (!tage) return fehler("Argument von Verlauf ist keine Zahl von Tagen (1 bis 3660)");
+         return Ergebnis{true, app.Verlauf(*tage)};
      }},
     {"FensterAusblenden", 0,
      [](App& app, simdjson::dom::array) {

@@ -1,7 +1,7 @@
 // Carries the page's calls to the App: checks the operation name and the arguments, runs the
 // operation on a thread of a small pool (one of its own whenever the others are busy) and
 // answers with the result's JSON or an error text.
-// Only the App's four public operations are reachable.
+// Only the App's public operations are reachable.
 #pragma once
 
 #include <condition_variable>

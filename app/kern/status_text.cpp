@@ -1,5 +1,8 @@
 #include "app/kern/status_text.hpp"
 
+#include <charconv>
+#include <optional>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -97,8 +100,10 @@ void tageZeilen(std::string& aus, const Zusammenfassung& s) {
     aus += '\n';
 }
 
+// `rest`, when given, is one more row below the list ("und 2 weitere"), in the same columns.
 void rangZeilen(std::string& aus, std::string_view titel,
-                const std::optional<std::vector<rang>>& liste) {
+                const std::optional<std::vector<rang>>& liste,
+                const std::optional<rang>& rest = std::nullopt) {
     aus += '\n';
     aus += titel;
     aus += '\n';
@@ -106,9 +111,10 @@ void rangZeilen(std::string& aus, std::string_view titel,
         aus += "  –\n";
         return;
     }
-    std::size_t breite = 0;
+    std::size_t breite = rest ? spalten(rest->name) : 0;
     for (const rang& r : *liste) breite = std::max(breite, spalten(r.name));
     for (const rang& r : *liste) aus += "  " + links(r.name, breite + 2) + zahl(r.wert) + '\n';
+    if (rest) aus += "  " + links(rest->name, breite + 2) + zahl(rest->wert) + '\n';
 }
 
 // The plan name's first letter upper-cased; plan names are ASCII words such as "max".
@@ -139,10 +145,15 @@ std::string displayText(const Zustand& z) {
 
 constexpr std::string_view hilfe =
     "Aufruf: quendrel-status [--limits] [--json]\n"
+    "       quendrel-status --verlauf [--tage N] [--json|--csv]\n"
     "Zeigt, was das Quendrel-Fenster zeigt: Verbrauch heute und an den letzten sieben Tagen,\n"
     "Modelle, Projekte, die beiden Limits, Display und Anmeldung.\n"
     "  --limits   fragt vorher das claude-Programm nach den Limits und der Anmeldung\n"
     "  --json     eine JSON-Zeile für Skripte statt des lesbaren Texts\n"
+    "  --verlauf  der Verlauf je Tag, Modell und Projekt, vorher aus den Transkripten\n"
+    "             auf den neuesten Stand gebracht\n"
+    "  --tage N   die letzten N Tage des Verlaufs (1 bis 3660, sonst 30)\n"
+    "  --csv      der Verlauf als CSV\n"
     "  --help     diese Hilfe\n"
     "  --version  die Version\n";
 
@@ -157,11 +168,12 @@ std::string alsText(const Zustand& z, bool limitsAbgefragt) {
     zeile(aus, "Letzte 7 Tage", zahl(s.Woche));
     tageZeilen(aus, s);
     rangZeilen(aus, "Modelle", s.Modelle);
-    rangZeilen(aus, "Projekte", s.Projekte);
     const auto gezeigt = static_cast<std::int64_t>(s.Projekte ? s.Projekte->size() : 0);
+    std::optional<rang> weitere;
     if (s.AnzahlProjekte > gezeigt)
-        aus += "  und " + std::to_string(s.AnzahlProjekte - gezeigt) + " weitere  " +
-               zahl(s.ProjekteRest) + '\n';
+        weitere =
+            rang{"und " + std::to_string(s.AnzahlProjekte - gezeigt) + " weitere", s.ProjekteRest};
+    rangZeilen(aus, "Projekte", s.Projekte, weitere);
     aus += '\n';
     limitsZeilen(aus, z, limitsAbgefragt);
     zeile(aus, "Display", displayText(z));
@@ -170,10 +182,29 @@ std::string alsText(const Zustand& z, bool limitsAbgefragt) {
     return aus;
 }
 
+namespace {
+
+StatusErgebnis falsch(std::string text) {
+    return {2, "", "quendrel-status: " + text + " (--help zeigt die Optionen)\n"};
+}
+
+std::optional<int> tageAus(std::string_view text) {
+    int tage = 0;
+    const auto [ende, fehler] = std::from_chars(text.data(), text.data() + text.size(), tage);
+    if (fehler != std::errc{} || ende != text.data() + text.size() || tage < 1 || tage > 3660)
+        return std::nullopt;
+    return tage;
+}
+
+}  // namespace
+
 StatusErgebnis statusLauf(const std::vector<std::string_view>& argumente,
-                          const std::function<Zustand(bool limits)>& zustand) {
-    bool json = false, limits = false;
-    for (std::string_view a : argumente) {
+                          const std::function<Zustand(bool limits)>& zustand,
+                          const std::function<VerlaufAuszug(int tage)>& verlauf) {
+    bool json = false, limits = false, mitVerlauf = false, csv = false;
+    std::optional<int> tage;
+    for (std::size_t i = 0; i < argumente.size(); ++i) {
+        const std::string_view a = argumente[i];
         if (a == "--help" || a == "-h") return {0, std::string(hilfe), ""};
         if (a == "--version")
             return {0, "quendrel-status " + std::string(programmVersion) + '\n', ""};
@@ -181,11 +212,23 @@ StatusErgebnis statusLauf(const std::vector<std::string_view>& argumente,
             json = true;
         } else if (a == "--limits") {
             limits = true;
+        } else if (a == "--verlauf") {
+            mitVerlauf = true;
+        } else if (a == "--csv") {
+            csv = true;
+        } else if (a == "--tage") {
+            if (i + 1 == argumente.size() || !(tage = tageAus(argumente[++i])))
+                return falsch("--tage braucht eine Zahl von 1 bis 3660");
         } else {
-            return {2, "",
-                    "quendrel-status: unbekannte Option „" + std::string(a) +
-                        "“ (--help zeigt die Optionen)\n"};
+            return falsch("unbekannte Option „" + std::string(a) + "“");
         }
+    }
+    if ((csv || tage) && !mitVerlauf) return falsch("--tage und --csv gelten nur mit --verlauf");
+    if (csv && json) return falsch("--json und --csv schließen einander aus");
+    if (mitVerlauf && limits) return falsch("--limits gilt nicht mit --verlauf");
+    if (mitVerlauf) {
+        const VerlaufAuszug a = verlauf ? verlauf(tage.value_or(30)) : VerlaufAuszug{};
+        return {0, json ? alsJson(a) + '\n' : csv ? alsCsv(a) : alsText(a), ""};
     }
     const Zustand z = zustand(limits);
     if (!json) return {0, alsText(z, limits), ""};

@@ -10,6 +10,7 @@
 
 #include "app/kern/zustand.hpp"
 #include "base/lesbar.hpp"
+#include "verlauf/auszug.hpp"
 
 namespace quendrel {
 
@@ -27,7 +28,9 @@ struct StatusErgebnis {
 
 // One run with the given arguments (without the program's name). `zustand` is asked for the
 // record only when one is to be printed; its argument says whether to ask the Claude tool first.
+// With --verlauf, `verlauf` is asked instead for the history of the last days.
 StatusErgebnis statusLauf(const std::vector<std::string_view>& argumente,
-                          const std::function<Zustand(bool limits)>& zustand);
+                          const std::function<Zustand(bool limits)>& zustand,
+                          const std::function<VerlaufAuszug(int tage)>& verlauf = {});
 
 }  // namespace quendrel

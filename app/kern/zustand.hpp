@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/version.hpp"
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -27,6 +29,15 @@ struct Zustand {
     bool Autostart = false;
     std::string Version{programmVersion};
     std::string System;
+    // Every limit with its forecast and the cap that binds; written after the members above
+    // as "grenzen" and "bindend".
+    Vorschau vorschau;
+    // Where the page's empty states say Quendrel looked: the transcript folders and how many
+    // transcript files of the last eight days the last scan found there (-1 before the first
+    // scan); the places searched for the claude tool, given only while it is not found.
+    std::vector<std::string> TranskriptOrdner;
+    std::int64_t TranskriptDateien = -1;
+    std::vector<std::string> ClaudeSuchorte;
 };
 
 // The record's compact JSON text, or none when its summary has no JSON form.

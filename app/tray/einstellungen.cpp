@@ -3,11 +3,11 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include <simdjson.h>
 
-#include "base/heim.hpp"
 #include "base/json_lesen.hpp"
 #include "base/json_text.hpp"
 
@@ -15,9 +15,24 @@ namespace quendrel {
 
 namespace fs = std::filesystem;
 
-fs::path einstellungsDatei() {
-    return heimOrdner() / ".quendrel" / "einstellungen.json";
+namespace {
+
+// The whole file, or none when it cannot be read.
+std::optional<std::string> leseText(const fs::path& datei) {
+    std::ifstream ein(datei, std::ios::binary);
+    if (!ein) return std::nullopt;
+    std::string text;
+    // The stream throws where the name holds a folder instead of a file.
+    try {
+        text.assign(std::istreambuf_iterator<char>(ein), {});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (ein.bad()) return std::nullopt;
+    return text;
 }
+
+}  // namespace
 
 std::string alsJson(const Einstellungen& e) {
     std::string text = "{";
@@ -39,17 +54,8 @@ Einstellungen leseEinstellungenAus(std::string_view json) {
 }
 
 Einstellungen leseEinstellungen(const fs::path& datei) {
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) return {};
-    std::string text;
-    // The stream throws where the name holds a folder instead of a file.
-    try {
-        text.assign(std::istreambuf_iterator<char>(ein), {});
-    } catch (const std::exception&) {
-        return {};
-    }
-    if (ein.bad()) return {};
-    return leseEinstellungenAus(text);
+    const auto text = leseText(datei);
+    return text ? leseEinstellungenAus(*text) : Einstellungen{};
 }
 
 bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {
@@ -73,6 +79,18 @@ bool schreibeEinstellungen(const fs::path& datei, const Einstellungen& e) {
     std::error_code ignoriert;
     fs::remove(neu, ignoriert);
     return false;
+}
+
+void ziehEinstellungenUm(const fs::path& alt, const fs::path& neu) {
+    if (alt.empty() || alt == neu) return;
+    std::error_code fehler;
+    // Only a new place known to be free: where it cannot even be looked at, nothing moves.
+    if (fs::symlink_status(neu, fehler).type() != fs::file_type::not_found) return;
+    const auto text = leseText(alt);
+    if (!text) return;
+    // Written anew rather than renamed: the two places may lie on different file systems, and
+    // the new file gets the same form and rights as every later write.
+    if (schreibeEinstellungen(neu, leseEinstellungenAus(*text))) fs::remove(alt, fehler);
 }
 
 }  // namespace quendrel

@@ -1,7 +1,6 @@
-// The user's choices that outlive a run, in a small JSON file of the program's own beside the
-// first-start marker: ~/.quendrel/einstellungen.json, {"warnungen":true}. A missing, unreadable
-// or damaged file gives the defaults; members it does not know are ignored. Any thread; the
-// caller keeps two writes from overlapping.
+// The user's choices that outlive a run, in a small JSON file of the program's own,
+// {"warnungen":true}. A missing, unreadable or damaged file gives the defaults; members it does
+// not know are ignored. Any thread; the caller keeps two writes from overlapping.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +14,19 @@ struct Einstellungen {
     bool operator==(const Einstellungen&) const = default;
 };
 
-// ~/.quendrel/einstellungen.json (relative to the current folder without a home folder).
+// Where the file is (einstellungen_xdg.cpp, einstellungen_win.cpp): on Linux in the XDG
+// configuration folder, $XDG_CONFIG_HOME/quendrel/einstellungen.json (by default below
+// ~/.config); on Windows beside the first-start marker, ~/.quendrel/einstellungen.json.
+// Relative to the current folder without a home folder.
 std::filesystem::path einstellungsDatei();
+
+// Where older versions kept it, where that is another place (Linux: ~/.quendrel/); else empty.
+std::filesystem::path alteEinstellungsDatei();
+
+// Moves the choices from `alt` to `neu` when only `alt` holds a file: read once, written at
+// `neu`, then removed at `alt`. Nothing happens when `neu` exists (its choices win), `alt` is
+// empty, missing or unreadable, or writing fails (the old file then stays for a later try).
+void ziehEinstellungenUm(const std::filesystem::path& alt, const std::filesystem::path& neu);
 
 // The file's JSON text, and the choices read from one; the defaults when it is no such text.
 std::string alsJson(const Einstellungen& e);

@@ -88,6 +88,21 @@ TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute) {
     return bild;
 }
 
+TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute,
+                  const Vorschau& vorschau) {
+    TrayBild bild = trayBild(werte, heute);
+    if (!vorschau.Bindend || *vorschau.Bindend >= vorschau.Grenzen.size()) return bild;
+    const GrenzeVorschau& bindend = vorschau.Grenzen[*vorschau.Bindend];
+    const auto p = ganzProzent(bindend.grenze.P);
+    if (!p) return bild;
+    bild.zeile += " · bindend: " + bindend.Titel + " " + std::to_string(*p) + " %";
+    if (!bild.prozent || *p > *bild.prozent) {
+        bild.prozent = p;
+        bild.stufe = stufeVon(*p);
+    }
+    return bild;
+}
+
 std::string_view symbolName(TrayStufe stufe) {
     switch (stufe) {
         case TrayStufe::Gruen:

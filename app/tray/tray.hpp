@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ledger/zusammenfassung.hpp"
+#include "limits/vorschau.hpp"
 
 namespace quendrel {
 
@@ -39,6 +40,10 @@ std::optional<long long> ganzProzent(double p);
 
 // `heute`: today's tokens.
 TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute);
+// With every cap: the line ends with the cap that binds ("· bindend: Woche · Opus 97 %"), and
+// the figure and level are those of the highest figure of any cap.
+TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute,
+                  const Vorschau& vorschau);
 
 // `text` cut to at most `grenze` UTF-16 code units, at a character's boundary, ending in "…"
 // where it was cut.

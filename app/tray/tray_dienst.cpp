@@ -7,8 +7,10 @@ namespace quendrel {
 
 namespace {
 
-std::string kennung(Limit limit) {
-    return limit == Limit::Stunden5 ? "limit-5std" : "limit-woche";
+std::string kennung(const Warnung& w) {
+    if (w.art == WarnArt::Prognose) return "prognose-" + w.schluessel;
+    if (w.art == WarnArt::Reset) return "reset-" + w.schluessel;
+    return w.limit == Limit::Stunden5 ? "limit-5std" : "limit-woche";
 }
 
 }  // namespace
@@ -46,7 +48,12 @@ void TrayDienst::SetzeTray(std::unique_ptr<Tray> tray) {
 }
 
 void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt) {
-    TrayBild bild = trayBild(werte, heute);
+    Neu(werte, heute, Vorschau{}, jetzt);
+}
+
+void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute,
+                     const Vorschau& vorschau, Zeitpunkt jetzt) {
+    TrayBild bild = trayBild(werte, heute, vorschau);
     std::vector<Warnung> faellig;
     {
         std::lock_guard lock(mu_);
@@ -55,11 +62,12 @@ void TrayDienst::Neu(const std::optional<LimitWerte>& werte, std::int64_t heute,
             if (tray_) tray_->Zeigen(bild_);
         }
         faellig = regeln_.Pruefen(werte, jetzt);
+        for (Warnung& w : regeln_.PruefenVorschau(vorschau, jetzt)) faellig.push_back(std::move(w));
         if (!einstellungen_.Warnungen) faellig.clear();
     }
     if (!benachrichtiger_) return;
     for (const Warnung& w : faellig)
-        benachrichtiger_->Zeigen(kennung(w.limit), warnTitel(w), warnText(w));
+        benachrichtiger_->Zeigen(kennung(w), warnTitel(w), warnText(w));
 }
 
 void starteTray(TrayDienst& dienst, TrayAktionen aktionen, UiFaden aufUiFaden,

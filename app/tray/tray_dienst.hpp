@@ -37,6 +37,10 @@ public:
     // when it changed, and the warnings now due, if they are on. Crossings are followed while
     // the warnings are off, so switching them on does not bring back old ones.
     void Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, Zeitpunkt jetzt);
+    // The same with the turn's forecasts: the picture names the cap that binds, and the
+    // forecast and reset warnings join the marks'.
+    void Neu(const std::optional<LimitWerte>& werte, std::int64_t heute, const Vorschau& vorschau,
+             Zeitpunkt jetzt);
 
 private:
     const std::filesystem::path datei_;

@@ -50,12 +50,56 @@ std::optional<Warnung> Warnungen::pruefe(Limit limit, const std::optional<LimitW
     return Warnung{limit, erreicht, *prozent, wert->RestMin};
 }
 
+std::vector<Warnung> Warnungen::PruefenVorschau(const Vorschau& vorschau, Zeitpunkt jetzt) {
+    std::vector<Warnung> faellig;
+    std::map<std::string, Fenster, std::less<>> neu;
+    for (const GrenzeVorschau& g : vorschau.Grenzen) {
+        const auto prozent = ganzProzent(g.grenze.P);
+        if (g.grenze.Art == LimitArt::Extra || !prozent || !g.grenze.RestMin) continue;
+        Fenster f{g.grenze.Reset, g.Titel, *prozent, false, false};
+        const auto alt = fenster_.find(g.grenze.Schluessel);
+        if (alt != fenster_.end() && !anderePeriode(alt->second.reset, g.grenze.Reset)) {
+            f.gewarnt = alt->second.gewarnt;
+            f.prognose = alt->second.prognose;
+        }
+        f.gewarnt = f.gewarnt || *prozent >= warnSchwellen[0];
+        const bool knapp =
+            g.tempo && g.tempo->Erreicht && g.tempo->Soll >= prognoseAbSoll && *prozent < 100;
+        if (knapp && !f.prognose) {
+            f.prognose = f.gewarnt = true;
+            faellig.push_back(Warnung{Limit::Woche, 0, *prozent, *g.grenze.RestMin,
+                                      WarnArt::Prognose, g.grenze.Schluessel, g.Titel,
+                                      g.TempoText});
+        }
+        neu.insert_or_assign(g.grenze.Schluessel, std::move(f));
+    }
+    for (const auto& [schluessel, f] : fenster_) {
+        // A window ends when its reset has passed or a clearly different one shows. Readings
+        // that merely lapsed (no answer for a while) end nothing.
+        const auto jetztNeu = neu.find(schluessel);
+        const bool vorbei = jetztNeu != neu.end() ? anderePeriode(f.reset, jetztNeu->second.reset)
+                                                  : jetzt >= f.reset;
+        if (vorbei && f.gewarnt)
+            faellig.push_back(
+                Warnung{Limit::Woche, 0, f.prozent, 0, WarnArt::Reset, schluessel, f.titel, {}});
+        if (jetztNeu == neu.end() && !vorbei) neu.insert_or_assign(schluessel, f);
+    }
+    fenster_ = std::move(neu);
+    return faellig;
+}
+
 std::string warnTitel(const Warnung& w) {
+    if (w.art == WarnArt::Prognose) return w.titel + ": Limit vor dem Reset erreicht";
+    if (w.art == WarnArt::Reset) return w.titel + " zurückgesetzt";
     const char* name = w.limit == Limit::Stunden5 ? "5-Stunden-Limit" : "Wochenlimit";
     return std::string(name) + " bei " + std::to_string(w.schwelle) + " %";
 }
 
 std::string warnText(const Warnung& w) {
+    if (w.art == WarnArt::Prognose)
+        return w.tempo + " · " + std::to_string(w.prozent) + " % verbraucht";
+    if (w.art == WarnArt::Reset)
+        return "Das Limit ist wieder frei (zuletzt " + std::to_string(w.prozent) + " %)";
     return std::to_string(w.prozent) + " % verbraucht · " + rest(w.restMin);
 }
 

@@ -17,5 +17,19 @@ TEST(Heim, ProfileFolderFromTheEnvironment) {
     }
 }
 
+// A path below a folder names the folder by a word; anything else stays as it is.
+TEST(PfadTextMit, NamesTheBaseOnlyForPathsBelowIt) {
+    const bool windows = std::filesystem::path::preferred_separator == '\\';
+    const std::string t(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    const std::string wurzel = windows ? "C:" + t + "Users" : t + "home";
+    const auto basis = pfadAus(wurzel + t + "J\xC3\xBCrgen");
+    const auto unten = basis / ".claude" / "projects";
+    EXPECT_EQ(pfadTextMit(unten, basis, "~"), "~" + t + ".claude" + t + "projects");
+    EXPECT_EQ(pfadTextMit(basis, basis, "~"), "~");
+    const auto daneben = pfadAus(wurzel + t + "J\xC3\xBCrgen2" + t + "x");
+    EXPECT_EQ(pfadTextMit(daneben, basis, "~"), pfadText(daneben));
+    EXPECT_EQ(pfadTextMit(unten, {}, "~"), pfadText(unten));  // no home folder known
+}
+
 }  // namespace
 }  // namespace quendrel

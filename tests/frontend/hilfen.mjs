@@ -124,6 +124,11 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
       f.aufrufe.push(['FensterAusblenden']);
       return Promise.resolve(null);
     },
+    Verlauf(tage) {
+      f.aufrufe.push(['Verlauf', tage]);
+      if (f.verlaufFehler) return Promise.reject(f.verlaufFehler);
+      return Promise.resolve(JSON.parse(JSON.stringify(f.verlauf?.(tage) ?? { tage: [] })));
+    },
   };
 }
 

@@ -400,6 +400,9 @@ test('the autostart switch is reached with Tab, toggled by Space and Enter and a
   const schalter = seite.getByRole('switch', { name: 'Beim Anmelden automatisch starten' });
   const wuensche = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'SetzeAutostart').map(([, an]) => an);
   assert.equal(await schalter.isChecked(), false);
+  // The way to the Verlauf view comes first, then the switch.
+  await seite.keyboard.press('Tab');
+  assert.equal(await seite.evaluate(() => document.activeElement.id), 'zumVerlauf');
   await seite.keyboard.press('Tab');
   assert.equal(await seite.evaluate(() => document.activeElement.id), 'autostart');
   await seite.keyboard.press('Space');
@@ -611,4 +614,160 @@ test('the page draws its text in the embedded IBM Plex Sans', async (t) => {
     const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
     assert.deepEqual(fonts.map((s) => [s.familyName, s.isCustomFont]), [[name, true]], auswahl);
   }
+});
+
+// What the empty states show, read from the page.
+const hinweise = (seite) => seite.evaluate(() => {
+  const $ = (id) => document.getElementById(id);
+  const sichtbar = (id) => getComputedStyle($(id)).display !== 'none';
+  const orte = (id) => [...$(id).children].map((li) => [li.tagName, li.textContent, li.childElementCount]);
+  return {
+    saeulen: sichtbar('saeulen'), tageLeer: sichtbar('tageLeer'), transkriptOrdner: orte('transkriptOrdner'),
+    claudeHilfe: sichtbar('claudeHilfe'), claudeOrte: orte('claudeOrte'), text: $('claudeHilfe').textContent,
+    tageText: $('tageLeer').textContent,
+  };
+});
+
+test('with no transcripts found the day card names the folders it read, as text', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const ordner = ['~/.claude/projects', '/home/<b>x</b>/.config/claude/projects'];
+  const faelle = [
+    [-1, { saeulen: true, tageLeer: false }],  // before the first scan: nothing said yet
+    [0, { saeulen: false, tageLeer: true }],
+    [2, { saeulen: true, tageLeer: false }],
+  ];
+  for (const [transkriptDateien, soll] of faelle) {
+    await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien, transkriptOrdner: ordner }) });
+    const h = await hinweise(seite);
+    assert.deepEqual({ saeulen: h.saeulen, tageLeer: h.tageLeer }, soll, `${transkriptDateien} Dateien`);
+  }
+  await naechsteSekunde(seite, { zustand: zustand({ transkriptDateien: 0, transkriptOrdner: ordner }) });
+  const h = await hinweise(seite);
+  assert.deepEqual(h.transkriptOrdner, ordner.map((o) => ['SPAN', o, 0]));
+  assert.match(h.tageText, /Keine aktuellen Transkripte gefunden in:/);
+  assert.deepEqual((await ablesen(seite)).heute, '123 Tsd');  // the figures above stay as they are
+});
+
+test('without the claude tool the card says where it looked and how to install it', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const orte = ['PATH', '~/.local/bin/claude', '~/.claude/local/claude'];
+  await naechsteSekunde(seite, { zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte: orte }) });
+  let h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, true);
+  assert.deepEqual(h.claudeOrte, [['SPAN', 'im Suchpfad (PATH)', 0], ['SPAN', orte[1], 0], ['SPAN', orte[2], 0]]);
+  assert.match(h.text, new RegExp(`Gesucht: im Suchpfad \\(PATH\\)${orte[1]}${orte[2]}`));
+  assert.match(h.text, /npm install -g @anthropic-ai\/claude-code/);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'none');
+
+  // Found after all, once it is installed: the help goes, the login state shows.
+  await naechsteSekunde(seite, { zustand: zustand({ angemeldet: 0 }) });
+  h = await hinweise(seite);
+  assert.equal(h.claudeHilfe, false);
+  assert.equal((await ablesen(seite)).anmeldeBox, 'block');
+});
+
+test('both empty states stay within the 440-pixel layout, however long the places', async (t) => {
+  const seite = await oeffnen(browser, t, { fenster: true });
+  const messen = async (claudeSuchorte, transkriptOrdner) => {
+    await naechsteSekunde(seite, {
+      zustand: zustand({ claudeGefunden: false, angemeldet: -1, claudeSuchorte, transkriptDateien: 0, transkriptOrdner }),
+    });
+    return seite.evaluate(() => {
+      const kante = (el) => el.getBoundingClientRect().right;
+      const karten = [...document.querySelectorAll('.karte')];
+      return {
+        breite: document.documentElement.scrollWidth,
+        ueberstand: [...document.querySelectorAll('.leer, .orte > *, .leer code')].filter((e) =>
+          kante(e) > kante(karten.find((k) => k.contains(e))) - 15).length,
+        hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
+      };
+    });
+  };
+
+  // A name without a place to break.
+  const lang = 'C:\\Users\\' + 'Ä'.repeat(60);
+  let mass = await messen(['PATH', lang + '\\AppData\\Roaming\\npm\\claude.cmd'], [lang + '\\.claude\\projects']);
+  assert.equal(mass.breite, 440);
+  assert.equal(mass.ueberstand, 0, 'nothing reaches into the card\'s padding');
+
+  // All six places Windows searches, as the program names them: the window follows the taller content, as it does for the
+  // login box, and stays within a screen of 768 pixels with its task bar.
+  mass = await messen(['PATH', '%USERPROFILE%\\.local\\bin\\claude.exe',
+    '%USERPROFILE%\\.claude\\local\\claude.exe', '%APPDATA%\\npm\\claude.cmd',
+    '%APPDATA%\\Claude\\claude-code\\…\\claude.exe', '%LOCALAPPDATA%\\AnthropicClaude\\…\\claude.exe'],
+  ['%USERPROFILE%\\.claude\\projects', '%USERPROFILE%\\.config\\claude\\projects']);
+  assert.equal(mass.ueberstand, 0);
+  assert.deepEqual((await fake(seite)).groessen.at(-1), [440, mass.hoehe]);
+  assert.ok(mass.hoehe <= 720, `content height ${mass.hoehe}`);
+});
+
+const GRENZEN = [
+  { schluessel: 'h5', art: 'sitzung', name: '', titel: '5 Std', p: 23, rest_min: 150, soll: 50,
+    prognose: 46, reicht: true, tempo: 'reicht bis zum Reset', tokens_rest: 1234567, bindend: false },
+  { schluessel: 'woche:Opus', art: 'woche_teil', name: 'Opus', titel: 'Woche · Opus', p: 97,
+    rest_min: 5432, soll: 46.1, prognose: 180, reicht: false,
+    tempo: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30)', tokens_rest: null, bindend: true },
+  { schluessel: 'extra', art: 'extra', name: '', titel: 'Extra-Nutzung', p: 30.5, rest_min: null,
+    soll: null, prognose: null, reicht: true, tempo: '', tokens_rest: null, bindend: false },
+];
+
+function grenzenAblesen(seite) {
+  return seite.evaluate(() => ({
+    sichtbar: getComputedStyle(document.getElementById('grenzenKarte')).display !== 'none',
+    bindend: document.getElementById('bindend').textContent,
+    zeilen: [...document.querySelectorAll('#grenzen .grenze')].map((z) => {
+      const spur = z.querySelector('.spur').getBoundingClientRect();
+      const soll = z.querySelector('.soll');
+      const marke = soll.getBoundingClientRect();
+      return {
+        titel: z.querySelector('.titel').textContent,
+        wert: z.querySelector('b').textContent,
+        balken: z.querySelector('.balken i').style.width,
+        marke: getComputedStyle(soll).display === 'none' ? null
+          : Math.round(((marke.left + marke.width / 2 - spur.left) / spur.width) * 1000) / 10,
+        text: z.querySelector('.klein').textContent,
+        knapp: z.querySelector('.klein').classList.contains('knapp'),
+      };
+    }),
+    breite: document.documentElement.scrollWidth,
+  }));
+}
+
+test('every cap shows its bar, the pace mark, the forecast and the cap that binds', async (t) => {
+  const seite = await oeffnen(browser, t, {
+    zustand: zustand({ grenzen: GRENZEN, bindend: 'Woche · Opus' }), fenster: true,
+  });
+  await seite.evaluate(() => document.fonts.ready);
+  assert.deepEqual(await grenzenAblesen(seite), {
+    sichtbar: true,
+    bindend: 'bindend: Woche · Opus',
+    zeilen: [
+      { titel: '5 Std', wert: '23 %', balken: '23%', marke: 50,
+        text: 'reicht bis zum Reset · ca. 1,23 Mio Tokens übrig · Reset in 2 Std 30 Min', knapp: false },
+      { titel: 'Woche · Opus', wert: '97 %', balken: '97%', marke: 46.1,
+        text: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30) · Reset in 3 T 18 Std', knapp: true },
+      { titel: 'Extra-Nutzung', wert: '31 %', balken: '30.5%', marke: null, text: ' ',
+        knapp: false },
+    ],
+    breite: 440,
+  });
+
+  // The caps go when the readings do, and the window shrinks to the dashboard again.
+  const mitGrenzen = (await fake(seite)).groessen.at(-1);
+  await naechsteSekunde(seite, { zustand: zustand({ grenzen: [], bindend: null }) });
+  const ohne = await grenzenAblesen(seite);
+  assert.equal(ohne.sichtbar, false);
+  assert.equal(ohne.zeilen.length, 0);
+  const danach = (await fake(seite)).groessen.at(-1);
+  assert.equal(danach[0], 440);
+  assert.ok(danach[1] < mitGrenzen[1], `${danach[1]} < ${mitGrenzen[1]}`);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a state from before the caps were read shows no caps card', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const g = await grenzenAblesen(seite);
+  assert.equal(g.sichtbar, false);
+  assert.equal(g.bindend, ' ');
+  assert.deepEqual(seite.fehler, []);
 });

@@ -1,7 +1,8 @@
 // Arbitrary bytes as the tool's usage answer. Besides the sanitizers' checks: the answer read
 // whole and read in two pieces split anywhere give the same readings, every reading has a
 // finite percentage (anything else would leave the summary without a JSON form), and only the
-// two known keys appear.
+// known keys appear: the two limits of the summary, a named week or month, the month, the
+// extra usage.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -36,9 +37,18 @@ bool gleich(const std::optional<limitKarte>& a, const std::optional<limitKarte>&
     return true;
 }
 
+bool mitName(std::string_view schluessel, std::string_view art) {
+    return schluessel.size() > art.size() && schluessel.substr(0, art.size()) == art;
+}
+
+bool bekannt(std::string_view schluessel) {
+    return schluessel == "h5" || schluessel == "d7" || schluessel == "monat" ||
+           schluessel == "extra" || mitName(schluessel, "woche:") || mitName(schluessel, "monat:");
+}
+
 void pruefeKarte(const limitKarte& karte) {
     for (const auto& [schluessel, wert] : karte)
-        if ((schluessel != "h5" && schluessel != "d7") || !std::isfinite(wert.p)) std::abort();
+        if (!bekannt(schluessel) || !std::isfinite(wert.p)) std::abort();
 }
 
 }  // namespace

@@ -96,9 +96,11 @@ inline std::optional<zeile> parse(simdjson::dom::parser& parser, std::string_vie
 
 }  // namespace referenz
 
+// `cutoff`: the earliest stamp taken in; by default the ledger's eight days before `jetzt`.
 inline std::vector<eintrag> referenzEintraege(const std::vector<std::string>& dateien,
-                                              Zeitpunkt jetzt) {
-    const Zeitpunkt cutoff = jetzt - std::chrono::hours{24 * 8};
+                                              Zeitpunkt jetzt,
+                                              std::optional<Zeitpunkt> ab = std::nullopt) {
+    const Zeitpunkt cutoff = ab.value_or(jetzt - std::chrono::hours{24 * 8});
     simdjson::dom::parser parser;
     std::vector<eintrag> eintraege;
     std::map<std::string, std::optional<std::size_t>> gesehen;  // key, its entry

@@ -62,6 +62,23 @@ TEST_F(Summe, UtcStampLateInTheEveningCountsForTheNextLocalDay) {
     EXPECT_EQ(summe(berlin(2025, 3, 7, 10)).Heute, 7);
 }
 
+TEST_F(Summe, TokensSinceAMomentOfEveryModelOrOfOneScope) {
+    const Zeitpunkt jetzt = berlin(2025, 3, 7, 15);
+    neu(jetzt - hours{6},
+        {.modell = "claude-opus-4-1-20250805", .ein = 1, .aus = 0, .cs = 0, .cl = 0});
+    neu(jetzt - hours{2},
+        {.modell = "claude-opus-4-1-20250805", .ein = 10, .aus = 20, .cs = 0, .cl = 0});
+    neu(jetzt - minutes{3},
+        {.modell = "claude-sonnet-4-5-20250929", .ein = 100, .aus = 0, .cs = 0, .cl = 0});
+    summe(jetzt);
+    const auto summen = v.TokensSeit({{jetzt - hours{5}, ""},
+                                      {jetzt - hours{5}, "Opus"},
+                                      {jetzt - hours{7}, "opus"},
+                                      {jetzt - minutes{5}, "Sonnet"},
+                                      {jetzt - minutes{5}, "Haiku"}});
+    EXPECT_EQ(summen, (std::vector<std::int64_t>{130, 30, 31, 100, 0}));
+}
+
 TEST(SummeSommerzeit, EveryEntryLandsOnItsOwnDayInDaylightSavingWeeks) {
     Zeitzone tz{"Europe/Berlin"};
     const struct {

@@ -142,6 +142,27 @@ TEST_F(LimitsAusText, LinesOfTheCurrentTool) {
     EXPECT_EQ(karte.at("d7").reset, utc(2025, 12, 19, 8, 30));
 }
 
+TEST_F(LimitsAusText, PerModelWeekLines) {
+    const auto karte = limitsAusText(
+        "Current session: 23% used · resets 3pm\n"
+        "Current week (all models): 41% used · resets Mar 14 at 9:30am\n"
+        "Current week (Sonnet only): 62% used · resets Mar 14 at 9:30am (Europe/Berlin)\n"
+        "Current week (Sonnet only): 70% used · resets Mar 14 at 9:30am\n"
+        "Current week (Opus): 5.5% used · resets 3am\n"
+        "Current week (Haiku only): 1% used\n"
+        "Current week (Claude Code only): 9% used · resets 15:00\n",
+        dienstag);
+    ASSERT_EQ(karte.size(), 4u);
+    EXPECT_EQ(karte.at("d7").p, 41);
+    const limitRoh& sonnet = karte.at("woche:Sonnet");
+    EXPECT_EQ(sonnet.p, 62);  // the first line of a name counts
+    EXPECT_EQ(sonnet.name, "Sonnet");
+    EXPECT_EQ(sonnet.art, LimitArt::WocheTeil);
+    EXPECT_EQ(sonnet.reset, utc(2025, 3, 14, 8, 30));
+    EXPECT_EQ(karte.at("woche:Opus").p, 5.5);
+    EXPECT_EQ(karte.at("woche:Opus").reset, utc(2025, 3, 12, 2));
+}
+
 limitKarte ausJson(const std::string& json) {
     simdjson::dom::parser parser;
     return limitsAusListe(parser.parse(json).get_array().value());
@@ -200,6 +221,75 @@ TEST(LimitsAusListe, ElementForms) {
             EXPECT_EQ(karte.at("h5").p, *f.p) << f.json;
         }
         EXPECT_FALSE(karte.contains("d7")) << f.json;
+    }
+}
+
+TEST(LimitsAusListe, ScopedMonthlyAndUnknownKinds) {
+    const auto karte = ausJson(R"([
+        {"kind":"session","percent":5,"resets_at":"2025-03-12T14:00:00Z","scope":null},
+        {"kind":"weekly_scoped","percent":97,"resets_at":"2025-03-14T08:30:00Z",
+         "scope":{"model":{"id":null,"display_name":"Opus"},"surface":null}},
+        {"kind":"weekly_scoped","percent":33,"resets_at":"2025-03-14T08:30:00Z",
+         "scope":{"model":null,"surface":{"display_name":"Claude Code"}}},
+        {"kind":"weekly_scoped","percent":8,"resets_at":"2025-03-14T08:30:00Z",
+         "scope":{"surface":"Desktop"}},
+        {"kind":"weekly_scoped","percent":1,"resets_at":null,
+         "scope":{"model":{"display_name":"Sonnet"}}},
+        {"kind":"weekly_scoped","percent":"4","resets_at":"2025-03-14T08:30:00Z",
+         "scope":{"model":{"display_name":"Haiku"}}},
+        {"kind":"monthly","percent":12.5,"resets_at":"2025-04-01T00:00:00Z"},
+        {"kind":"monthly","percent":3,"resets_at":"2025-04-01T00:00:00Z",
+         "scope":{"model":{"display_name":"Opus"}}},
+        {"kind":"weekly_scoped","percent":98,"resets_at":"2025-03-14T08:30:00Z",
+         "scope":{"model":{"display_name":"Opus"}}},
+        {"kind":"quarterly","percent":50,"resets_at":"2025-06-01T00:00:00Z"}])");
+    const struct {
+        const char* schluessel;
+        LimitArt art;
+        const char* name;
+        double p;
+    } erwartet[] = {
+        {"h5", LimitArt::Sitzung, "", 5},
+        {"monat", LimitArt::Monat, "", 12.5},
+        {"monat:Opus", LimitArt::Monat, "Opus", 3},
+        {"woche:Claude Code", LimitArt::WocheTeil, "Claude Code", 33},
+        {"woche:Desktop", LimitArt::WocheTeil, "Desktop", 8},
+        {"woche:Opus", LimitArt::WocheTeil, "Opus", 98},  // the later one of a name wins
+    };
+    ASSERT_EQ(karte.size(), std::size(erwartet));
+    for (const auto& e : erwartet) {
+        ASSERT_TRUE(karte.contains(e.schluessel)) << e.schluessel;
+        const limitRoh& r = karte.at(e.schluessel);
+        EXPECT_EQ(r.art, e.art) << e.schluessel;
+        EXPECT_EQ(r.name, e.name) << e.schluessel;
+        EXPECT_EQ(r.p, e.p) << e.schluessel;
+    }
+}
+
+TEST(LimitsAusExtra, EnabledCreditsWithAShare) {
+    const struct {
+        const char* json;
+        std::optional<double> p;
+    } faelle[] = {
+        {R"({"is_enabled":true,"monthly_limit":5000,"used_credits":1525,"utilization":30.5})",
+         30.5},
+        {R"({"is_enabled":true,"monthly_limit":5000,"used_credits":1525.0,"utilization":null})",
+         30.5},
+        {R"({"is_enabled":true,"monthly_limit":10000,"used_credits":0.0})", 0.0},
+        {R"({"is_enabled":false,"utilization":0})", std::nullopt},
+        {R"({"is_enabled":true,"monthly_limit":null,"used_credits":12})", std::nullopt},
+        {R"({"is_enabled":true,"monthly_limit":0,"used_credits":12})", std::nullopt},
+        {R"({"is_enabled":"yes","utilization":3})", std::nullopt},
+        {R"({"utilization":3})", std::nullopt},
+    };
+    simdjson::dom::parser parser;
+    for (const auto& f : faelle) {
+        const auto r = limitsAusExtra(parser.parse(std::string(f.json)).get_object().value());
+        EXPECT_EQ(r.has_value(), f.p.has_value()) << f.json;
+        if (r && f.p) {
+            EXPECT_DOUBLE_EQ(r->p, *f.p) << f.json;
+            EXPECT_EQ(r->art, LimitArt::Extra);
+        }
     }
 }
 

@@ -111,6 +111,45 @@ TEST_F(LimitsDienst, RefreshStoresTheListReadingsOverTheText) {
     erwarte(werte->D7, 41.5, 3910);
 }
 
+TEST_F(LimitsDienst, EveryCapInOrderAndEachRefreshReported) {
+    installiere();
+    antwort("status", "status_angemeldet.json");
+    antwort("nutzung", "nutzung_teilgrenzen.jsonl");
+    Limits limits(einstellungen());
+    std::vector<std::pair<Zeitpunkt, std::size_t>> gemeldet;
+    limits.SetzeGelesen([&](Zeitpunkt zeit, const limitKarte& werte) {
+        gemeldet.emplace_back(zeit, werte.size());
+    });
+    limits.abfragen();
+    ASSERT_EQ(gemeldet.size(), 1u);
+    EXPECT_EQ(gemeldet[0], (std::pair{utc(2025, 3, 11, 15, 20), std::size_t{5}}));
+
+    const auto grenzen = limits.Grenzen();
+    std::vector<std::string> schluessel;
+    for (const Grenze& g : grenzen) schluessel.push_back(g.Schluessel);
+    EXPECT_EQ(schluessel, (std::vector<std::string>{"h5", "d7", "woche:Opus", "monat", "extra"}));
+    EXPECT_EQ(grenzen[2].Name, "Opus");
+    EXPECT_EQ(grenzen[2].P, 97);
+    EXPECT_EQ(grenzen[2].RestMin, 3910);
+    EXPECT_FALSE(grenzen[4].RestMin);
+    // The summary's two limits are what they always were.
+    const auto werte = limits.Werte();
+    ASSERT_TRUE(werte);
+    erwarte(werte->H5, 23, 120);
+    erwarte(werte->D7, 42, 3910);
+
+    // Past the session's and the week's resets only the month and the credits would stay:
+    // without a main limit there are no readings, as for the summary.
+    wandVor(hours{24 * 3});
+    EXPECT_FALSE(limits.Werte());
+    EXPECT_TRUE(limits.Grenzen().empty());
+
+    // A refresh that finds nothing reports nothing.
+    antwort("nutzung", "nutzung_mehrere_ergebnisse.jsonl");
+    limits.abfragen();
+    EXPECT_EQ(gemeldet.size(), 1u);
+}
+
 TEST_F(LimitsDienst, TextReadingsWhenTheListGivesNothing) {
     installiere();
     antwort("status", "status_angemeldet.json");

@@ -55,6 +55,39 @@ TEST_F(NutzungsLeser, TextWhenTheListGivesNothingAndTheLastResultLineDecides) {
     EXPECT_TRUE(mehrere->empty());
 }
 
+TEST_F(NutzungsLeser, EveryCapOfTheToolsAnswerWithItsScopeAndTheCredits) {
+    const auto karte = lies({test::lies(test::testdaten / "daten/nutzung_teilgrenzen.jsonl")});
+    ASSERT_TRUE(karte);
+    // The Sonnet cap has no reset yet (nothing used this week): it is left out.
+    EXPECT_EQ(karte->size(), 5u);
+    EXPECT_EQ(karte->at("h5").p, 23);
+    EXPECT_EQ(karte->at("d7").art, LimitArt::Woche);
+    const limitRoh& opus = karte->at("woche:Opus");
+    EXPECT_EQ(opus.art, LimitArt::WocheTeil);
+    EXPECT_EQ(opus.name, "Opus");
+    EXPECT_EQ(opus.p, 97);
+    EXPECT_EQ(opus.reset, utc(2025, 3, 14, 8, 30));
+    EXPECT_EQ(karte->at("monat").p, 12.5);
+    EXPECT_EQ(karte->at("monat").art, LimitArt::Monat);
+    EXPECT_DOUBLE_EQ(karte->at("extra").p, 30.5);
+    EXPECT_EQ(karte->at("extra").art, LimitArt::Extra);
+}
+
+TEST_F(NutzungsLeser, CreditsAloneAreNoAnswerAndGoWithTheTextToo) {
+    const std::string credits =
+        R"("extra_usage":{"is_enabled":true,"monthly_limit":100,"used_credits":5,"utilization":5})";
+    const auto allein = lies({R"({"usage_report":{"rate_limits":{"limits":[],)" + credits + "}}}"});
+    ASSERT_TRUE(allein);
+    EXPECT_TRUE(allein->empty());
+
+    const auto mitText =
+        lies({R"({"usage_report":{"rate_limits":{"limits":[],)" + credits + "}}}\n" +
+              R"({"type":"result","result":"Current session: 10% used · resets 3pm"})"});
+    ASSERT_TRUE(mitText);
+    EXPECT_EQ(mitText->size(), 2u);
+    EXPECT_EQ(mitText->at("extra").p, 5);
+}
+
 TEST_F(NutzungsLeser, NoOutputIsNoneAndUnreadableOutputIsEmpty) {
     EXPECT_FALSE(lies({}));
     EXPECT_FALSE(lies({"", ""}));

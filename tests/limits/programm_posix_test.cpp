@@ -59,6 +59,14 @@ TEST_F(Suche, HomeFolderCandidatesInOrder) {
     EXPECT_EQ(ClaudeProgramm(), "");
 }
 
+// What the page names when the tool is not found: the places searched, in the search's order.
+TEST_F(Suche, SearchedPlacesAreNamedInOrder) {
+    EXPECT_EQ(claudeSuchorte(),
+              (std::vector<std::string>{"PATH", "~/.local/bin/claude", "~/.claude/local/claude"}));
+    test::Variable relativ("HOME", "heim");
+    EXPECT_EQ(claudeSuchorte(), std::vector<std::string>{"PATH"});
+}
+
 TEST_F(Suche, RelativeHomeFolderIsNotUsed) {
     test::Variable pfad("PATH", (platz / "leer").string());
     test::Ordnerwechsel hier(platz.pfad());

@@ -53,6 +53,15 @@ TEST(MusterTreffer, ARelativeBaseGivesNothing) {
         EXPECT_EQ(musterTreffer(pfadAus(f.basis), f.teile), std::vector<std::string>{}) << f.basis;
 }
 
+TEST(MusterText, StarRunsBecomeOneEllipsis) {
+    const std::string t(1, static_cast<char>(fs::path::preferred_separator));
+    EXPECT_EQ(musterText("~", {"a", "claude"}), "~" + t + "a" + t + "claude");
+    EXPECT_EQ(musterText("%APPDATA%", {"a", "*", "claude"}),
+              "%APPDATA%" + t + "a" + t + "\xE2\x80\xA6" + t + "claude");
+    EXPECT_EQ(musterText("~", {"*", "*", "b", "*", "claude"}),
+              "~" + t + "\xE2\x80\xA6" + t + "b" + t + "\xE2\x80\xA6" + t + "claude");
+}
+
 TEST(ErsterKandidat, FirstThatExistsAndIsNoFolder) {
     test::TempOrdner platz;
     const fs::path ordner = platz / pfadAus(

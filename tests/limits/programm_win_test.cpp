@@ -104,6 +104,19 @@ TEST_F(ProgrammWindows, CandidatesInTheirOrderWithVersionFoldersNewestFirst) {
     }
 }
 
+// What the page names when the tool is not found: the places searched, in the search's order,
+// the desktop app's two folder depths as one.
+TEST_F(ProgrammWindows, SearchedPlacesAreNamedInOrder) {
+    EXPECT_EQ(claudeSuchorte(),
+              (std::vector<std::string>{
+                  "PATH", "%USERPROFILE%\\.local\\bin\\claude.exe",
+                  "%USERPROFILE%\\.claude\\local\\claude.exe", "%APPDATA%\\npm\\claude.cmd",
+                  "%APPDATA%\\Claude\\claude-code\\\xE2\x80\xA6\\claude.exe",
+                  "%LOCALAPPDATA%\\AnthropicClaude\\\xE2\x80\xA6\\claude.exe"}));
+    test::Variable keinAppdata("APPDATA", std::nullopt);
+    EXPECT_EQ(claudeSuchorte().size(), 4u);
+}
+
 TEST_F(ProgrammWindows, UnsetPlacesAreNotLookedUpInOurWorkingFolder) {
     test::Ordnerwechsel hier(wurzel.parent_path());
     // What an unset variable would leave as a relative path, made to exist here.

@@ -1,6 +1,7 @@
 #include "app/kern/app.hpp"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,12 @@
 
 #include "app/autostart/autostart.hpp"
 #include "app/kern/app_bruecke.hpp"
+#include "base/heim.hpp"
+#include "base/json_text.hpp"
 #include "display/display.hpp"
 #include "ledger/verbrauch.hpp"
 #include "limits/limits.hpp"
+#include "limits/programm.hpp"
 #include "tests/app/falsches_display.hpp"
 #include "tests/app/temp_heim.hpp"
 #include "tests/warten.hpp"
@@ -71,6 +75,13 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
     FalscherZugang zugang(false);
     Display display(zugang);
     App app(verbrauch(), limits, display);
+    const auto json = [](const std::string& text) {
+        std::string aus;
+        schreibeText(aus, text);
+        return aus;
+    };
+    std::string orte;
+    for (const auto& ort : claudeSuchorte()) orte += (orte.empty() ? "" : ",") + json(ort);
     EXPECT_EQ(alsJson(app.Zustand()),
               R"({"typ":"","uhr":"","datum":"","heute":0,"teile":[0,0,0,0],"woche":0,)"
               R"("tage":null,"tagnamen":null,"modelle":null,"projekte":null,"projekte_rest":0,)"
@@ -78,7 +89,72 @@ TEST_F(AppTest, StateBeforeTheFirstTurnHoldsTheEmptySummary) {
               R"("aktiv":false,"limits":null,"displayVerbunden":false,"anschluss":"",)"
               R"("firmware":"","claudeGefunden":false,"angemeldet":-1,"abo":"",)"
               R"("anmeldungLaeuft":false,"autostart":false,"version":"1.1.0","system":")" +
-                  std::string(systemName()) + R"("})");
+                  std::string(systemName()) +
+                  R"(","grenzen":[],"bindend":null,"transkriptOrdner":[)" +
+                  json(heimPfadText(heim / ".claude" / "projects")) +
+                  R"(],"transkriptDateien":-1,"claudeSuchorte":[)" + orte + "]}");
+}
+
+// What the page's empty states tell: which folders were read and whether any transcript was
+// found there (not before the first scan has looked), and where the tool was looked for, only
+// while it is not found.
+TEST_F(AppTest, TheStateNamesWhereItLooked) {
+    FalscherZugang zugang(false);
+    Display display(zugang);
+    App app(verbrauch(), limits, display);
+    EXPECT_EQ(app.Zustand().TranskriptDateien, -1);
+    app.runde();
+    quendrel::Zustand z = app.Zustand();
+    EXPECT_EQ(z.TranskriptDateien, 0);
+    // Below the home folder, written as the platform writes it (~, %USERPROFILE%).
+    const std::string heimName = systemName() == "windows" ? "%USERPROFILE%" : "~";
+    const char trenner = static_cast<char>(fs::path::preferred_separator);
+    EXPECT_EQ(z.TranskriptOrdner,
+              std::vector{heimName + trenner + ".claude" + trenner + "projects"});
+    EXPECT_EQ(z.ClaudeSuchorte, claudeSuchorte());
+    ASSERT_GE(z.ClaudeSuchorte.size(), 3u);
+    EXPECT_EQ(z.ClaudeSuchorte[0], "PATH");
+    EXPECT_EQ(z.ClaudeSuchorte[1].substr(0, heimName.size()), heimName);
+
+    schreibe(antwortZeile("a", 7));
+    app.runde();
+    EXPECT_EQ(app.Zustand().TranskriptDateien, 1);
+
+    Limits gefunden{LimitsEinstellungen{.Finden = [] { return std::string("/opt/claude"); },
+                                        .Arbeiter = false}};
+    App mitClaude(verbrauch(), gefunden, display);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeGefunden);
+    EXPECT_TRUE(mitClaude.Zustand().ClaudeSuchorte.empty());
+}
+
+TEST(ZustandJson, EveryCapWithItsForecastAfterTheOwnMembersAndTheDisplayLineUnchanged) {
+    quendrel::Zustand z;
+    z.zusammenfassung.Limits = LimitWerte{LimitWert{23, 120}, LimitWert{42, 3910}};
+    const std::string zeileVorher = *alsJson(z.zusammenfassung);
+    Tempo t;
+    t.Soll = 40;
+    t.Prognose = 120.5;
+    t.Erreicht = Zeitpunkt{};
+    t.TokensRest = 1200;
+    z.vorschau.Grenzen = {
+        {Grenze{"woche:Opus", LimitArt::WocheTeil, "Opus", 97, 3910, Zeitpunkt{}}, "Woche · Opus",
+         t, "Limit erreicht gegen Do 16:20 (Reset Fr 09:30)"},
+        {Grenze{"extra", LimitArt::Extra, "", std::nan(""), std::nullopt, nullZeit},
+         "Extra-Nutzung", std::nullopt, ""}};
+    z.vorschau.Bindend = 0;
+    const std::string json = *alsJson(z);
+    const std::string erwartet =
+        R"("grenzen":[{"schluessel":"woche:Opus","art":"woche_teil","name":"Opus",)"
+        R"("titel":"Woche · Opus","p":97,"rest_min":3910,"soll":40,"prognose":120.5,)"
+        R"x("reicht":false,"tempo":"Limit erreicht gegen Do 16:20 (Reset Fr 09:30)",)x"
+        R"("tokens_rest":1200,"bindend":true},{"schluessel":"extra","art":"extra",)"
+        R"("name":"","titel":"Extra-Nutzung","p":null,"rest_min":null,"soll":null,)"
+        R"("prognose":null,"reicht":true,"tempo":"","tokens_rest":null,)"
+        R"("bindend":false}],"bindend":"Woche · Opus",)";
+    EXPECT_NE(json.find(erwartet), std::string::npos) << json;
+    // The display's line is the summary's, byte for byte: the caps stay out of it.
+    EXPECT_EQ(*alsJson(z.zusammenfassung), zeileVorher);
+    EXPECT_EQ(zeileVorher.find("grenzen"), std::string::npos);
 }
 
 TEST_F(AppTest, EachTurnSendsTheSummaryItStored) {

@@ -52,8 +52,8 @@ TEST(StatusText, ZeigtDenZustandWieDieSeite) {
               "  Sonnet 4.5  388 Tsd\n"
               "\n"
               "Projekte\n"
-              "  Bücher     500 Tsd\n"
-              "  R&D-tools  480 Tsd\n"
+              "  Bücher         500 Tsd\n"
+              "  R&D-tools      480 Tsd\n"
               "  und 2 weitere  7,65 Tsd\n"
               "\n"
               "Wochenlimit       42 %  Reset in 3 T 18 Std\n"
@@ -61,6 +61,19 @@ TEST(StatusText, ZeigtDenZustandWieDieSeite) {
               "Display           nicht verbunden\n"
               "Claude Code       ✓ angemeldet (Max)\n"
               "Autostart         aus\n");
+}
+
+// The row of the projects not listed stands in the list's columns, whichever is wider.
+TEST(StatusText, WeitereProjekteInDenSpaltenDerListe) {
+    Zustand z = beispiel();
+    z.zusammenfassung.Projekte = std::vector<rang>{{"ein-langes-projekt", 500'000}};
+    z.zusammenfassung.AnzahlProjekte = 2;
+    const std::string text = alsText(z, true);
+    EXPECT_NE(text.find("Projekte\n"
+                        "  ein-langes-projekt  500 Tsd\n"
+                        "  und 1 weitere       7,65 Tsd\n"),
+              std::string::npos)
+        << text;
 }
 
 // The lines that change with the limits, the login and the display; each case names the
@@ -247,6 +260,60 @@ TEST(StatusLauf, ZustandOhneJsonForm) {
     EXPECT_NE(
         statusLauf({"--limits"}, liefere).aus.find("Wochenlimit       –  Reset in 3 T 18 Std\n"),
         std::string::npos);
+}
+
+// --verlauf asks the history for the days wanted and prints it in the form chosen; its options
+// without it, or two forms at once, are refused before anything is read.
+TEST(StatusLauf, VerlaufOptionen) {
+    struct fall {
+        std::vector<std::string_view> argumente;
+        int status;
+        std::string ausAnfang;
+        std::optional<int> tage;  // what the history was asked for
+    };
+    const std::vector<fall> faelle = {
+        {{"--verlauf"}, 0, "2027-01-02  1,50 Tsd Tokens, 3 Antworten", 30},
+        {{"--verlauf", "--tage", "90"}, 0, "2027-01-02", 90},
+        {{"--tage", "7", "--verlauf", "--json"},
+         0,
+         "{\"tage\":[{\"datum\":\"2027-01-02\",\"tokens\":1500,",
+         7},
+        {{"--verlauf", "--csv"},
+         0,
+         "datum,art,name,tokens,ein,aus,cs,cl,antworten\r\n2027-01-02,tag,,1500,",
+         30},
+        {{"--verlauf", "--tage", "0"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage", "3661"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage", "7x"}, 2, "", std::nullopt},
+        {{"--verlauf", "--tage"}, 2, "", std::nullopt},
+        {{"--tage", "7"}, 2, "", std::nullopt},
+        {{"--csv"}, 2, "", std::nullopt},
+        {{"--verlauf", "--csv", "--json"}, 2, "", std::nullopt},
+        {{"--verlauf", "--limits"}, 2, "", std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        std::string aufruf;
+        for (std::string_view a : f.argumente) aufruf += " [" + std::string(a) + "]";
+        std::optional<int> gefragt;
+        const StatusErgebnis e = statusLauf(
+            f.argumente, [](bool) { return beispiel(); },
+            [&](int tage) {
+                gefragt = tage;
+                VerlaufAuszug a;
+                VerlaufTag t;
+                t.Datum = "2027-01-02";
+                t.Ein = 1000;
+                t.Aus = 500;
+                t.Antworten = 3;
+                t.Modelle = {{"Opus 4.1", 1500}};
+                a.Tage = {t};
+                return a;
+            });
+        EXPECT_EQ(e.status, f.status) << aufruf;
+        EXPECT_EQ(e.aus.substr(0, f.ausAnfang.size()), f.ausAnfang) << aufruf;
+        EXPECT_EQ(e.fehler.empty(), f.status == 0) << aufruf << e.fehler;
+        EXPECT_EQ(gefragt, f.tage) << aufruf;
+    }
 }
 
 }  // namespace

@@ -62,5 +62,42 @@ TEST(Einstellungen, DateiFehltOderIstEinOrdner) {
     EXPECT_EQ(leseEinstellungen(ordner / "kaputt.json"), Einstellungen{});
 }
 
+// Moving from an older version's place: once, with the choice, and never over a newer file.
+TEST(Einstellungen, UmzugVomAltenOrt) {
+    test::TempOrdner ordner;
+    const fs::path alt = ordner / ".quendrel" / "einstellungen.json";
+    const fs::path neu = ordner / pfadAus("konfig ☃") / "quendrel" / "einstellungen.json";
+
+    test::schreibe(alt, R"({"warnungen":false,"neu":1})");
+    ziehEinstellungenUm(alt, neu);
+    EXPECT_FALSE(fs::exists(alt));
+    EXPECT_TRUE(fs::exists(alt.parent_path()));  // the first-start marker's folder stays
+    EXPECT_EQ(test::lies(neu), R"({"warnungen":false})");
+
+    // Both there: the new file's choice wins and the old one is left as it is.
+    test::schreibe(alt, R"({"warnungen":true})");
+    ziehEinstellungenUm(alt, neu);
+    EXPECT_EQ(test::lies(neu), R"({"warnungen":false})");
+    EXPECT_EQ(test::lies(alt), R"({"warnungen":true})");
+}
+
+TEST(Einstellungen, KeinUmzugOhneLesbareAlteDatei) {
+    test::TempOrdner ordner;
+    const fs::path neu = ordner / "neu" / "einstellungen.json";
+    ziehEinstellungenUm({}, neu);  // no older place on this platform
+    ziehEinstellungenUm(ordner / "fehlt.json", neu);
+    // A folder where the old file would be cannot be read: nothing is written in its name.
+    fs::create_directories(ordner / "ordner.json");
+    ziehEinstellungenUm(ordner / "ordner.json", neu);
+    EXPECT_FALSE(fs::exists(neu));
+    EXPECT_TRUE(fs::is_directory(ordner / "ordner.json"));
+
+    // When the new place cannot be written, the old file stays for a later start.
+    test::schreibe(ordner / "alt.json", R"({"warnungen":false})");
+    test::schreibe(ordner / "datei", "kein Ordner");
+    ziehEinstellungenUm(ordner / "alt.json", ordner / "datei" / "einstellungen.json");
+    EXPECT_EQ(test::lies(ordner / "alt.json"), R"({"warnungen":false})");
+}
+
 }  // namespace
 }  // namespace quendrel

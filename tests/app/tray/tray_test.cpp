@@ -110,6 +110,20 @@ TEST(TrayBild, KuerzenAufUtf16Einheiten) {
     }
 }
 
+TEST(TrayBild, NenntDieBindendeGrenzeUndIhreStufe) {
+    const auto grenze = [](const char* titel, double p) {
+        return GrenzeVorschau{Grenze{titel, LimitArt::WocheTeil, titel, p, 60, nullZeit}, titel,
+                              std::nullopt, ""};
+    };
+    const Vorschau vorschau{{grenze("5 Std", 23), grenze("Woche · Opus", 97)}, 1};
+    const TrayBild bild = trayBild(werte(23, 42), 0, vorschau);
+    EXPECT_EQ(bild.zeile, "5 Std: 23 % · Woche: 42 % · bindend: Woche · Opus 97 %");
+    EXPECT_EQ(bild.stufe, TrayStufe::Orange);
+    EXPECT_EQ(bild.prozent, 97);
+    // Without a binding cap the picture is the two limits' own.
+    EXPECT_EQ(trayBild(werte(23, 42), 0, Vorschau{}), trayBild(werte(23, 42), 0));
+}
+
 TEST(TrayBild, SymbolJeStufe) {
     EXPECT_EQ(symbolName(TrayStufe::Unbekannt), "quendrel");
     EXPECT_EQ(symbolName(TrayStufe::Gruen), "quendrel-tray-gruen");

@@ -122,3 +122,75 @@ TEST(Warnungen, TexteMitDerRestzeitDerSeite) {
 
 }  // namespace
 }  // namespace quendrel
+
+namespace quendrel {
+namespace {
+
+// One turn's forecast of one cap: its figure, its reset and whether it runs out before it.
+Vorschau eineGrenze(double p, Zeitpunkt reset, Zeitpunkt jetzt, bool knapp, double soll = 50) {
+    Grenze g{"woche:Opus",
+             LimitArt::WocheTeil,
+             "Opus",
+             p,
+             std::chrono::duration_cast<std::chrono::minutes>(reset - jetzt).count(),
+             reset};
+    Tempo t;
+    t.Soll = soll;
+    if (knapp) t.Erreicht = reset - std::chrono::hours{1};
+    return Vorschau{
+        {{g, "Woche · Opus", t,
+          knapp ? "Limit erreicht gegen Fr 08:30 (Reset Fr 09:30)" : "reicht bis zum Reset"}},
+        0};
+}
+
+TEST(WarnungenVorschau, OnceAWindowWhenItRunsOutAndOnceWhenAWarnedCapResets) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    const Zeitpunkt reset = start + hours{48};
+    const Zeitpunkt naechster = reset + hours{24 * 7};
+    Warnungen regeln;
+    const auto arten = [](const std::vector<Warnung>& w) {
+        std::vector<WarnArt> a;
+        for (const auto& x : w) a.push_back(x.art);
+        return a;
+    };
+    using V = std::vector<WarnArt>;
+    // Early in the window a forecast says nothing yet.
+    EXPECT_EQ(arten(regeln.PruefenVorschau(eineGrenze(5, reset, start, true, 5), start)), V{});
+    const auto erste = regeln.PruefenVorschau(eineGrenze(40, reset, start, true), start);
+    ASSERT_EQ(arten(erste), V{WarnArt::Prognose});
+    EXPECT_EQ(warnTitel(erste[0]), "Woche · Opus: Limit vor dem Reset erreicht");
+    EXPECT_EQ(warnText(erste[0]),
+              "Limit erreicht gegen Fr 08:30 (Reset Fr 09:30) · 40 % verbraucht");
+    // Once per window, even when the forecast recovers and falls back again.
+    EXPECT_EQ(arten(regeln.PruefenVorschau(eineGrenze(41, reset, start + minutes{1}, false),
+                                           start + minutes{1})),
+              V{});
+    EXPECT_EQ(arten(regeln.PruefenVorschau(eineGrenze(50, reset, start + minutes{2}, true),
+                                           start + minutes{2})),
+              V{});
+    // No readings for a while end nothing; the reset passing does.
+    EXPECT_EQ(arten(regeln.PruefenVorschau({}, start + hours{1})), V{});
+    const auto zurueck = regeln.PruefenVorschau({}, reset + minutes{1});
+    ASSERT_EQ(arten(zurueck), V{WarnArt::Reset});
+    EXPECT_EQ(warnTitel(zurueck[0]), "Woche · Opus zurückgesetzt");
+    EXPECT_EQ(warnText(zurueck[0]), "Das Limit ist wieder frei (zuletzt 50 %)");
+    EXPECT_EQ(arten(regeln.PruefenVorschau({}, reset + minutes{2})), V{});
+
+    // The next window warns again; a window without any warning resets silently.
+    const Zeitpunkt t = reset + minutes{3};
+    EXPECT_EQ(arten(regeln.PruefenVorschau(eineGrenze(60, naechster, t, true), t)),
+              V{WarnArt::Prognose});
+    const Zeitpunkt danach = naechster + hours{24 * 7};
+    EXPECT_EQ(arten(regeln.PruefenVorschau(eineGrenze(1, danach, naechster, false), naechster)),
+              V{WarnArt::Reset});
+    EXPECT_EQ(
+        arten(regeln.PruefenVorschau(eineGrenze(2, danach + hours{24 * 7}, danach, false), danach)),
+        V{});
+    // A cap already at its limit has had its 95 % warning; the forecast adds nothing.
+    Warnungen voll;
+    EXPECT_EQ(arten(voll.PruefenVorschau(eineGrenze(100, reset, start, true), start)), V{});
+}
+
+}  // namespace
+}  // namespace quendrel
