@@ -271,7 +271,6 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
         bitteUmEnde(id);
         return std::nullopt;
     }
-    ohneGdkOpenGl();
     if (!gtk_init_check(nullptr, nullptr)) {
         return anzeigeFehler(umgebung("DISPLAY"), umgebung("WAYLAND_DISPLAY"));
     }

@@ -11,10 +11,6 @@
 
 namespace quendrel {
 
-void ohneGdkOpenGl() {
-    g_setenv("GDK_GL", "disable", FALSE);
-}
-
 WebKitWebContext* neuerKontext() {
     WebKitWebContext* kontext = webkit_web_context_new_ephemeral();
     webkit_web_context_set_sandbox_enabled(kontext, TRUE);

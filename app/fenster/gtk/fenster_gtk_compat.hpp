@@ -10,11 +10,6 @@
 
 namespace quendrel {
 
-// Before GTK starts: GDK on X11 would open OpenGL only to pick its visuals, which loads the
-// software renderer (LLVM among it, some 17 MiB) into a program that draws nothing with it, since
-// the web view paints without the graphics processor. A GDK_GL the user set is kept.
-void ohneGdkOpenGl();
-
 // A fresh web context that keeps nothing on disk and runs its web processes sandboxed.
 WebKitWebContext* neuerKontext();
 
