@@ -114,8 +114,9 @@ if [ "${1:-}" = --innen ]; then
     sleep "$vorlauf"
     messe sichtbar "$haupt" "$sekunden"
     speicher sichtbar "$haupt"
-    "$blick" vorlage "$titel" "$vorlage"
-    "$blick" schliessen "$titel"
+    # A phase that cannot be measured says so, and the others still run.
+    "$blick" vorlage "$titel" "$vorlage" || echo "vorlage:     kein Bild des Fensters" >>"$HOME/ergebnis"
+    "$blick" schliessen "$titel" || echo "versteckt:   Fenster nicht geschlossen" >>"$HOME/ergebnis"
     sleep "$freigabe"
     messe versteckt "$haupt" "$sekunden"
     speicher versteckt "$haupt"
@@ -167,12 +168,14 @@ trap 'rm -rf "$heim"' EXIT
 "$korpus" "$heim" --mb "$mb" --dateien "$dateien" --echt --saat 3 | sed 's/^/Verlauf: /'
 mkdir -p "$heim/bin"
 claude_stellvertreter "$heim/bin"
-# The session's chatter (D-Bus, the web process) is shown only when the run failed.
+# The session's chatter (D-Bus, the web process) is shown only when the run failed. The screen
+# is tall enough for the whole window, whose picture is taken.
 HOME=$heim XDG_CONFIG_HOME=$heim/.config PATH=$heim/bin:$PATH \
-    "$wurzel/tests/app/fenster/mit_xvfb.sh" "$0" --innen "$sekunden" "$vorlauf" "$freigabe" \
+    "$wurzel/tests/app/fenster/mit_xvfb.sh" --bildschirm 1280x1024x24 "$0" --innen "$sekunden" "$vorlauf" "$freigabe" \
     "$programm" "$blick" >"$heim/sitzung.log" 2>&1 || true
 if [ -s "$heim/ergebnis" ]; then
     cat "$heim/ergebnis"
+    [ "$(grep -c '^hintergrund:' "$heim/ergebnis")" -eq 2 ] || cat "$heim/sitzung.log" >&2
 else
     echo "$0: kein Ergebnis" >&2
     cat "$heim/sitzung.log" "$heim/programm.log" >&2 2>/dev/null || true
