@@ -32,19 +32,21 @@ bool schreibeInElternkonsole(std::string_view text) {
 
 }  // namespace
 
-void schreibe(Kanal kanal, std::string_view text) {
+bool schreibe(Kanal kanal, std::string_view text) {
     std::FILE* strom = kanal == Kanal::Ausgabe ? stdout : stderr;
     HANDLE griff = GetStdHandle(kanal == Kanal::Ausgabe ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     DWORD modus = 0;
-    if (griff == INVALID_HANDLE_VALUE || !GetConsoleMode(griff, &modus)) {
-        std::fwrite(text.data(), 1, text.size(), strom);
-        return;
+    if (griff == INVALID_HANDLE_VALUE || griff == nullptr || !GetConsoleMode(griff, &modus)) {
+        const bool ganz = std::fwrite(text.data(), 1, text.size(), strom) == text.size();
+        return std::fflush(strom) == 0 && ganz && !std::ferror(strom);
     }
     std::fflush(strom);  // what the C runtime still holds comes first
+    if (text.empty()) return true;
     const std::wstring breiterText = breit(text);
     DWORD geschrieben = 0;
-    WriteConsoleW(griff, breiterText.data(), static_cast<DWORD>(breiterText.size()), &geschrieben,
-                  nullptr);
+    return WriteConsoleW(griff, breiterText.data(), static_cast<DWORD>(breiterText.size()),
+                         &geschrieben, nullptr) &&
+           geschrieben == breiterText.size();
 }
 
 void zeigeAntwort(std::string_view text) {

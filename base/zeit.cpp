@@ -10,7 +10,14 @@ Zeitpunkt jetzt() {
     return time_point_cast<nanoseconds>(system_clock::now());
 }
 
-Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde) {
+std::optional<Zeitpunkt> zeitpunktAus(sys_seconds t) {
+    constexpr seconds grenze = duration_cast<seconds>(Zeitpunkt::duration::max()) - seconds{1};
+    if (t.time_since_epoch() > grenze || t.time_since_epoch() < -grenze) return std::nullopt;
+    return Zeitpunkt{t};
+}
+
+std::optional<Zeitpunkt> ausLokal(int jahr, int monat, int tag, int stunde, int minute,
+                                  int sekunde) {
     // Months roll into years first, then every other field counts on from the first of the
     // month, as mktime does; the backends only ever see a wall time that exists on a calendar.
     const long long monate = static_cast<long long>(jahr) * 12 + (monat - 1);
@@ -31,8 +38,12 @@ local_days datumVon(const LokaleZeit& l) {
 // the two, and the day began an hour earlier, at midnight in the offset in force before: so
 // midnight is read in the offsets of the day before as well, and the earliest that holds wins.
 // Where the spring change skips midnight, its standard-time reading is the change itself.
+// A day at the edge of what Zeitpunkt holds begins at that edge.
 Zeitpunkt tagesAnfang(local_days datum) {
-    const Zeitpunkt gelesen = ausLokal(local_seconds{datum});
+    const auto lokalGelesen = ausLokal(local_seconds{datum});
+    if (!lokalGelesen)
+        return datum.time_since_epoch().count() < 0 ? Zeitpunkt::min() : Zeitpunkt::max();
+    const Zeitpunkt gelesen = *lokalGelesen;
     Zeitpunkt frueheste = gelesen;
     for (const Dauer vorher : {Dauer{hours{24}}, Dauer{seconds{1}}}) {
         const seconds versatz{lokal(gelesen - vorher).offsetSekunden};
@@ -126,13 +137,11 @@ std::optional<Zeitpunkt> leseRfc3339(std::string_view s) {
     const year_month_day datum{year{j}, month{static_cast<unsigned>(mo)},
                                day{static_cast<unsigned>(t)}};
     if (!datum.ok() || h > 23 || mi > 59 || se > 59) return std::nullopt;
-    // Whole seconds first: an instant outside what Zeitpunkt holds (about 1678 to 2262) does
-    // not parse, where converting it to nanoseconds would overflow.
-    const sys_seconds sekunden = sys_days{datum} + hours{h} + minutes{mi} + seconds{se} - versatz;
-    constexpr seconds grenze = duration_cast<seconds>(Zeitpunkt::duration::max()) - seconds{1};
-    if (sekunden.time_since_epoch() > grenze || sekunden.time_since_epoch() < -grenze)
-        return std::nullopt;
-    return Zeitpunkt{sekunden} + bruch;
+    // Whole seconds first: an instant outside what Zeitpunkt holds does not parse.
+    const auto sekunden =
+        zeitpunktAus(sys_days{datum} + hours{h} + minutes{mi} + seconds{se} - versatz);
+    if (!sekunden) return std::nullopt;
+    return *sekunden + bruch;
 }
 
 std::string rfc3339Lokal(Zeitpunkt t) {

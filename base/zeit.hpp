@@ -35,13 +35,20 @@ struct LokaleZeit {
 LokaleZeit lokal(Zeitpunkt t);
 
 // The instant of a local wall-clock time. Fields beyond their range roll over into the next
-// unit (31 April is 1 May, 9:75 is 10:15).
-Zeitpunkt ausLokal(int jahr, int monat, int tag, int stunde, int minute, int sekunde);
+// unit (31 April is 1 May, 9:75 is 10:15). None when the instant lies outside what Zeitpunkt
+// holds (about 1678 to 2262).
+std::optional<Zeitpunkt> ausLokal(int jahr, int monat, int tag, int stunde, int minute,
+                                  int sekunde);
 
 // The instant of a local wall-clock time given as a count from 1970-01-01 00:00 local. A time
 // that the spring change skips, or that the autumn change repeats, is read as standard time
-// (02:30 on the day Berlin skips 02:00 to 03:00 is 01:30 UTC, so 03:30 summer time).
-Zeitpunkt ausLokal(std::chrono::local_seconds wandzeit);
+// (02:30 on the day Berlin skips 02:00 to 03:00 is 01:30 UTC, so 03:30 summer time). None
+// outside what Zeitpunkt holds.
+std::optional<Zeitpunkt> ausLokal(std::chrono::local_seconds wandzeit);
+
+// `t` as a Zeitpunkt, or none when it lies outside what Zeitpunkt holds, where converting it
+// to nanoseconds would overflow.
+std::optional<Zeitpunkt> zeitpunktAus(std::chrono::sys_seconds t);
 
 // Local midnight at the start of the calendar day on which `t` falls: the earliest instant of
 // that date, the first of two midnights where a change of the clock repeats midnight.

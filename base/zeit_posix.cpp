@@ -1,6 +1,7 @@
 // Local time through the C library: TZ decides the zone, and mktime with tm_isdst = -1 lets
 // the zone's rules decide daylight saving (glibc reads a skipped or repeated wall time as
 // standard time, which is what zeit.hpp promises).
+#include <cerrno>
 #include <ctime>
 
 #include "base/zeit.hpp"
@@ -17,7 +18,7 @@ LokaleZeit lokal(Zeitpunkt t) {
                       tm.tm_min,         tm.tm_sec,     tm.tm_wday, tm.tm_gmtoff};
 }
 
-Zeitpunkt ausLokal(local_seconds wandzeit) {
+std::optional<Zeitpunkt> ausLokal(local_seconds wandzeit) {
     const local_days tage = floor<days>(wandzeit);
     const year_month_day datum{tage};
     const hh_mm_ss zeit{wandzeit - tage};
@@ -29,7 +30,11 @@ Zeitpunkt ausLokal(local_seconds wandzeit) {
     tm.tm_min = static_cast<int>(zeit.minutes().count());
     tm.tm_sec = static_cast<int>(zeit.seconds().count());
     tm.tm_isdst = -1;
-    return Zeitpunkt{seconds{std::mktime(&tm)}};
+    // -1 is also the last second of 1969; only errno tells a failure.
+    errno = 0;
+    const std::time_t t = std::mktime(&tm);
+    if (t == -1 && errno != 0) return std::nullopt;
+    return zeitpunktAus(sys_seconds{seconds{t}});
 }
 
 }  // namespace quendrel

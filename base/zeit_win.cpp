@@ -124,23 +124,23 @@ LokaleZeit lokal(Zeitpunkt t) {
                       static_cast<long>((wand - utc.time_since_epoch()).count())};
 }
 
-Zeitpunkt ausLokal(local_seconds wandzeit) {
+std::optional<Zeitpunkt> ausLokal(local_seconds wandzeit) {
     const seconds w = wandzeit.time_since_epoch();
     const SYSTEMTIME l = kalender(w);
     const auto tzi = regeln(l.wYear);
-    if (!tzi) return Zeitpunkt{w};
+    if (!tzi) return zeitpunktAus(sys_seconds{w});
     // Standard time is tried first: it is the reading of an hour that the autumn change
     // repeats and of one that the spring change skips. The C library on POSIX reads them so;
     // the system's conversion need not (Wine's takes summer time for both), and both
     // platforms are to count the same days.
     const sys_seconds standard{w + minutes{tzi->Bias + tzi->StandardBias}};
-    if (wandzeitBei(standard) == w) return standard;
+    if (wandzeitBei(standard) == w) return zeitpunktAus(standard);
     SYSTEMTIME u{};
     if (TzSpecificLocalTimeToSystemTime(&*tzi, &l, &u)) {
         const sys_seconds sommer{zaehler(u)};
-        if (wandzeitBei(sommer) == w) return sommer;
+        if (wandzeitBei(sommer) == w) return zeitpunktAus(sommer);
     }
-    return standard;
+    return zeitpunktAus(standard);
 }
 
 }  // namespace quendrel

@@ -6,6 +6,8 @@
 //   quendrel-bench-ledger summe <corpus> [calls]   the summary alone: CPU per call
 //   quendrel-bench-ledger unfertig <folder> [MB]    a transcript whose one line never ends
 //   quendrel-bench-ledger tage <folder> [days]      the ledger's memory over many days
+//   quendrel-bench-ledger riesig <folder> [MB]      peak memory of one answer on a huge line of
+//   quendrel-bench-ledger riesigtext <folder> [MB]  small values, or of one long text
 //
 // The first-scan mode should run in a fresh process, so the resident size is the ledger's.
 #include <time.h>
@@ -25,6 +27,7 @@
 #include "ledger/ordner.hpp"
 #include "ledger/schluesselmenge.hpp"
 #include "ledger/verbrauch.hpp"
+#include "ledger/zeile.hpp"
 
 namespace fs = std::filesystem;
 using namespace quendrel;
@@ -424,6 +427,52 @@ int unfertigeZeile(const fs::path& ordner, int mb) {
     return 0;
 }
 
+// One answer whose line is `mb` MiB: the usage first, then content of many small values (the
+// worst case for a parser's index: a value every two bytes) or one long text. Made afresh in
+// `ordner` and scanned by a fresh ledger; the peak resident size beside that of reading the
+// same line with the whole-line parser alone, in the same process, after it.
+int riesigeZeile(const fs::path& ordner, int mb, bool text) {
+    const fs::path wurzel = ordner / "projects";
+    const fs::path pfad = wurzel / "x" / (text ? "text.jsonl" : "zahlen.jsonl");
+    const Zeitpunkt jetzt = quendrel::jetzt();
+    std::string zeile = antwortZeile("msg_riesig", "req_riesig", jetzt - std::chrono::seconds{1});
+    zeile.pop_back();  // the line feed
+    zeile.pop_back();  // the closing brace
+    const std::size_t inhalt = (static_cast<std::size_t>(mb) << 20) - zeile.size() - 20;
+    zeile += text ? ",\"content\":\"" : ",\"content\":[";
+    for (std::size_t i = 0; i < inhalt / 2; ++i) zeile += text ? "ab" : "1,";
+    zeile += text ? "x\"}\n" : "1]}\n";
+    fs::remove_all(wurzel);
+    fs::create_directories(pfad.parent_path());
+    std::ofstream(pfad, std::ios::binary) << zeile;
+    const double laenge = static_cast<double>(zeile.size()) / (1 << 20);
+
+    const double vorher = speicher().first;
+    Verbrauch v({wurzel});
+    const zeiten scan = besteZeit(1, [&](int) { v.Aktualisieren(jetzt); });
+    const double spitze = speicher().second - vorher;
+    const std::size_t gezaehlt = v.Eintraege().size();
+
+    // The same line read whole, as every line was before: the line in memory and its parse.
+    zeile.pop_back();
+    const simdjson::padded_string gepolstert(zeile);
+    zeile = std::string();
+    const double vorherGanz = speicher().first;
+    zeilenLeser ganz(SIZE_MAX);
+    const zeiten ganzZeit = besteZeit(1, [&](int) { (void)ganz.lies(gepolstert); });
+    const double spitzeGanz = speicher().second - vorherGanz;
+    std::printf("one line of %.0f MiB, %s; counted: %zu\n", laenge,
+                text ? "one long text" : "a value every two bytes", gezaehlt);
+    std::printf(
+        "scan:                      %8.1f ms CPU, peak resident +%7.1f MiB (%.1f x the line)\n",
+        scan.cpu * 1e3, spitze, spitze / laenge);
+    std::printf(
+        "  baseline whole-line parse: %6.1f ms CPU, peak resident +%7.1f MiB (%.1f x the line)\n",
+        ganzZeit.cpu * 1e3, spitzeGanz, spitzeGanz / laenge);
+    fs::remove_all(wurzel);
+    return 0;
+}
+
 // A heavy user's days: `proTag` answers a day in sessions of 200, one scan a day after them,
 // transcripts deleted after 30 days (Claude Code's own clean-up). The ledger's bytes beside
 // those of a key set that keeps every key met, as the ledger did before keys aged out.
@@ -478,8 +527,10 @@ int vieleTage(const fs::path& ordner, int tage) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "quendrel-bench-ledger erster|ruhig|summe|unfertig|tage <corpus> [runs]\n");
+        std::fprintf(
+            stderr,
+            "quendrel-bench-ledger erster|ruhig|summe|unfertig|tage|riesig|riesigtext <corpus> "
+            "[runs]\n");
         return 2;
     }
     const std::string modus = argv[1];
@@ -489,5 +540,7 @@ int main(int argc, char** argv) {
     if (modus == "summe") return summeAllein(argv[2], n > 0 ? n : 200);
     if (modus == "unfertig") return unfertigeZeile(argv[2], n > 0 ? n : 1000);
     if (modus == "tage") return vieleTage(argv[2], n > 0 ? n : 60);
+    if (modus == "riesig") return riesigeZeile(argv[2], n > 0 ? n : 200, false);
+    if (modus == "riesigtext") return riesigeZeile(argv[2], n > 0 ? n : 200, true);
     return 2;
 }

@@ -27,6 +27,9 @@ echo "== the summary over the same ledger"
 "$messe" summe "$korpus/viele" 200
 echo "== a transcript whose one line never ends (1 GB)"
 "$messe" unfertig "$korpus/unfertig" 1000
+echo "== one answer on a line of 200 MiB (its peak memory)"
+"$messe" riesig "$korpus/riesig" 200
+"$messe" riesigtext "$korpus/riesig" 200
 echo "== the history store: the first start taking in every day, with and without it"
 "$bau/bench/quendrel-bench-verlauf" erster "$korpus/echt" 3
 echo "== the history store: a year of day rows and the Verlauf view's 90 days"

@@ -12,13 +12,14 @@ endif()
 if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
-    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/arbeitsspeicher_win.cpp)
+    base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/datei_win.cpp
+    base/endwache_win.cpp base/pfad_win.cpp base/arbeitsspeicher_win.cpp)
   # The message box that answers --help where no console is.
   target_link_libraries(quendrel_base PRIVATE user32)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
-    base/faden_posix.cpp base/konsole_posix.cpp)
+    base/faden_posix.cpp base/konsole_posix.cpp base/datei_posix.cpp base/endwache_posix.cpp)
   if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     target_sources(quendrel_base PRIVATE base/arbeitsspeicher_linux.cpp)
   else()
@@ -26,20 +27,28 @@ else()
   endif()
 endif()
 
+if(WIN32 AND TARGET quendrel_base_tests)
+  target_sources(quendrel_base_tests PRIVATE tests/base/pfad_win_test.cpp)
+endif()
+
 # --- ledger ----------------------------------------------------------------------------
 if(WIN32)
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_win.cpp ledger/datei_win.cpp ledger/waechter_win.cpp)
+    ledger/ordner_win.cpp ledger/waechter_win.cpp)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_linux.cpp ledger/datei_posix.cpp ledger/waechter_linux.cpp)
+    ledger/ordner_linux.cpp ledger/waechter_linux.cpp)
 else()
   target_sources(quendrel_ledger PRIVATE
-    ledger/ordner_std.cpp ledger/datei_posix.cpp ledger/waechter_ohne.cpp)
+    ledger/ordner_std.cpp ledger/waechter_ohne.cpp)
 endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE
     tests/ledger/transkript_${QUENDREL_PLATTFORM}.cpp)
+  # Paths beyond MAX_PATH exist on Windows only.
+  if(WIN32)
+    target_sources(quendrel_ledger_tests PRIVATE tests/ledger/langer_pfad_win_test.cpp)
+  endif()
 endif()
 # The portable walk (std::filesystem) is built on Linux as well, so that its tests check it
 # against the same cases as the native walk. Not on Windows: mingw's std::filesystem keeps
@@ -151,7 +160,7 @@ if(TARGET quendrel_fenster)
       app/fenster/win/webansicht_webview2_win.cpp app/fenster/win/webview2_lader_win.cpp
       app/fenster/win/einzelinstanz_win.cpp)
     target_link_libraries(quendrel_fenster PRIVATE
-      ole32 shlwapi shell32 user32 gdi32 advapi32 uuid dwmapi)
+      ole32 shlwapi shell32 user32 gdi32 advapi32 uuid dwmapi version)
     set_target_properties(quendrel PROPERTIES WIN32_EXECUTABLE ON)
   else()
     pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
@@ -176,14 +185,35 @@ if(WIN32 AND TARGET quendrel_fenster AND TARGET quendrel_testhilfen)
   add_library(quendrel_falsche_webview2 SHARED tests/app/fenster/win/falsche_webview2_win.cpp)
   target_include_directories(quendrel_falsche_webview2 PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(quendrel_falsche_webview2 PRIVATE -static -static-libgcc -static-libstdc++)
+  # Its version record, which the search reads from a runtime in a folder of its own.
+  set(quendrel_falsche_version ${CMAKE_BINARY_DIR}/tests/app/fenster/win/falsche_webview2_win.o)
+  add_custom_command(
+    OUTPUT ${quendrel_falsche_version}
+    COMMAND ${CMAKE_RC_COMPILER} -i ${PROJECT_SOURCE_DIR}/tests/app/fenster/win/falsche_webview2_win.rc
+            -o ${quendrel_falsche_version}
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/app/fenster/win/falsche_webview2_win.rc
+    VERBATIM)
+  target_sources(quendrel_falsche_webview2 PRIVATE ${quendrel_falsche_version})
+  # A stand-in for Microsoft's loader library, under its name in a folder of its own.
+  add_library(quendrel_falsches_ladeprogramm SHARED
+    tests/app/fenster/win/falsches_ladeprogramm_win.cpp)
+  target_include_directories(quendrel_falsches_ladeprogramm PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(quendrel_falsches_ladeprogramm PRIVATE ole32)
+  target_link_options(quendrel_falsches_ladeprogramm PRIVATE
+    -static -static-libgcc -static-libstdc++)
+  set_target_properties(quendrel_falsches_ladeprogramm PROPERTIES
+    OUTPUT_NAME WebView2Loader PREFIX ""
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/app/fenster/win/ladeprogramm)
   quendrel_test(quendrel_fenster_win_teile_tests
     SOURCES tests/app/fenster/win/webansicht_webview2_win_test.cpp
             tests/app/fenster/win/webview2_laufzeit_win_test.cpp
             tests/app/fenster/win/einzelinstanz_win_test.cpp
     LIBS quendrel_fenster)
   target_compile_definitions(quendrel_fenster_win_teile_tests PRIVATE
-    QUENDREL_FALSCHE_WEBVIEW2="$<TARGET_FILE:quendrel_falsche_webview2>")
-  add_dependencies(quendrel_fenster_win_teile_tests quendrel_falsche_webview2)
+    QUENDREL_FALSCHE_WEBVIEW2="$<TARGET_FILE:quendrel_falsche_webview2>"
+    QUENDREL_FALSCHES_LADEPROGRAMM="$<TARGET_FILE:quendrel_falsches_ladeprogramm>")
+  add_dependencies(quendrel_fenster_win_teile_tests quendrel_falsche_webview2
+    quendrel_falsches_ladeprogramm)
 
   add_executable(quendrel_fenster_win_tests
     tests/app/fenster/win/fenster_win_test.cpp
@@ -255,7 +285,8 @@ endif()
 if(TARGET quendrel_testhilfen)
   target_sources(quendrel_testhilfen PRIVATE
     tests/hilfen/umgebung_${QUENDREL_PLATTFORM}.cpp
-    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp)
+    tests/hilfen/zeitzone_${QUENDREL_PLATTFORM}.cpp
+    tests/hilfen/fifo_${QUENDREL_PLATTFORM}.cpp)
   # The Windows status program against the Linux one, over the same transcripts.
   if(WIN32 AND CMAKE_CROSSCOMPILING)
     set(QUENDREL_LINUX_STATUS "${PROJECT_SOURCE_DIR}/build/release/app/quendrel-status"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/pfad.hpp"
+#include "base/pfad_win.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/ordner.hpp"
 
@@ -121,7 +122,7 @@ void laufe(std::wstring& breit, std::string& pfad, std::string_view endung,
 }  // namespace
 
 std::optional<dateiStand> dateiStandVon(const std::string& pfad) {
-    const std::wstring breit = quendrel::breit(pfad);
+    const std::wstring breit = erweiterterPfad(quendrel::breit(pfad));
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (!GetFileAttributesExW(breit.c_str(), GetFileExInfoStandard, &a) ||
         (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -141,7 +142,9 @@ std::optional<dateiStand> dateiStandVon(const std::string& pfad) {
 void durchlaufe(const std::filesystem::path& wurzel, std::string_view endung,
                 const dateiBesucher& besuche) {
     std::string pfad = pfadText(wurzel);
-    std::wstring breit = wurzel.native();
+    // In the extended form, which every name below it inherits: project folders may nest
+    // deeper than MAX_PATH.
+    std::wstring breit = erweiterterPfad(wurzel.native());
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (!GetFileAttributesExW(breit.c_str(), GetFileExInfoStandard, &a)) return;
     // The root itself may be a link or a junction (a transcript folder kept among dotfiles,

@@ -1,6 +1,7 @@
 #include "ledger/suchplan.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/pfad.hpp"
 
@@ -41,15 +42,23 @@ suchPlan::suchPlan(std::unique_ptr<ordnerWaechter> waechter) : waechter_(std::mo
 
 std::optional<std::vector<std::string>> suchPlan::vorScan(
     const std::vector<std::filesystem::path>& ordner, Zeitpunkt jetzt) {
+    pruefen_ = false;
     if (!waechter_) return std::nullopt;
-    bool neuAufbauen = false;
-    if (bereit_) {
+    bool neuAufbauen = std::exchange(neuAufbau_, false);
+    std::vector<std::string> vorher = std::exchange(gemeldet_, {});
+    if (bereit_ && !neuAufbauen) {
         aenderungen a = waechter_->abholen();
+        a.pfade.insert(a.pfade.end(), vorher.begin(), vorher.end());
         if (a.vollstaendig && !faellig(letzterDurchlauf_, jetzt)) {
             inDurchlaufOrdnung(a.pfade, ordner);
+            a.pfade.erase(std::unique(a.pfade.begin(), a.pfade.end()), a.pfade.end());
             return std::move(a.pfade);
         }
         neuAufbauen = !a.vollstaendig;
+        // The walk of the minute, with watches that stood all along: afterwards it tells
+        // whether they missed anything.
+        pruefen_ = a.vollstaendig;
+        if (pruefen_) gemeldet_ = std::move(a.pfade);
     }
     // Watches that could not be set up are tried again with the safety net's walk, not on
     // every scan: each try lists every folder.
@@ -59,6 +68,29 @@ std::optional<std::vector<std::string>> suchPlan::vorScan(
     }
     letzterDurchlauf_ = jetzt;
     return std::nullopt;
+}
+
+void suchPlan::nachDurchlauf(const std::vector<std::string>& gefunden) {
+    if (!std::exchange(pruefen_, false)) {
+        gemeldet_.clear();
+        return;
+    }
+    // Reported before the walk, or while it ran: the watches saw it.
+    aenderungen a = waechter_->abholen();
+    std::vector<std::string> gesehen = std::move(gemeldet_);
+    gesehen.insert(gesehen.end(), a.pfade.begin(), a.pfade.end());
+    std::sort(gesehen.begin(), gesehen.end());
+    const bool verpasst = std::any_of(gefunden.begin(), gefunden.end(), [&](const std::string& p) {
+        return !std::binary_search(gesehen.begin(), gesehen.end(), p);
+    });
+    if (!a.vollstaendig || verpasst) {
+        neuAufbau_ = true;
+        bereit_ = false;
+        gemeldet_.clear();
+        return;
+    }
+    // A change may have come after the walk passed its file: the next scan looks at it.
+    gemeldet_ = std::move(a.pfade);
 }
 
 void inDurchlaufOrdnung(std::vector<std::string>& pfade,

@@ -28,9 +28,18 @@ public:
     std::optional<std::vector<std::string>> vorScan(
         const std::vector<std::filesystem::path>& ordner, Zeitpunkt jetzt);
 
+    // After a walk that vorScan called for: `gefunden` are the files in which the walk found
+    // what the ledger had not read. Where watches stood before the walk, each of these must
+    // have been reported by now; one that was not shows watches that went deaf, and the next
+    // scan sets them up again and walks. What is reported meanwhile goes to the next scan.
+    void nachDurchlauf(const std::vector<std::string>& gefunden);
+
 private:
     std::unique_ptr<ordnerWaechter> waechter_;
-    bool bereit_ = false;  // armed, and complete in every report since
+    bool bereit_ = false;     // armed, and complete in every report since
+    bool neuAufbau_ = false;  // the watches missed a change: set up again before the next walk
+    bool pruefen_ = false;    // the last walk ran with watches set up before it
+    std::vector<std::string> gemeldet_;  // reported before that walk, or kept for the next scan
     Zeitpunkt letzterDurchlauf_ = nullZeit, letzterAufbau_ = nullZeit;
 };
 

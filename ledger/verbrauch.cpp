@@ -4,8 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "base/datei.hpp"
 #include "base/heim.hpp"
-#include "ledger/datei.hpp"
 #include "ledger/ordner.hpp"
 #include "ledger/projektname.hpp"
 #include "ledger/verbrauch_intern.hpp"
@@ -233,15 +233,21 @@ std::int64_t leseDatei(Verbrauch::innen& z, const std::string& pfad, dateiWissen
 }
 
 // Looks at one file met by the walk or reported by the watcher; the number of entries added.
+// `unbekannt`, when given, learns whether the file held what the ledger had not seen: it is
+// new to the ledger, or its size is not the one last seen.
 std::int64_t besuche(Verbrauch::innen& z, const std::string& pfad, const dateiStand& stand,
-                     Zeitpunkt jetzt, Zeitpunkt cutoff) {
+                     Zeitpunkt jetzt, Zeitpunkt cutoff, bool* unbekannt = nullptr) {
     auto it = z.dateien.find(pfad);
     if (it == z.dateien.end()) {
         if (stand.geaendert < cutoff) return 0;
         it = z.dateien.try_emplace(pfad).first;
+        if (unbekannt) *unbekannt = true;
     }
     it->second.runde = z.runde;
     if (stand.geaendert < cutoff) return 0;
+    const dateiWissen& w = it->second;
+    if (unbekannt && (stand.groesse < w.pos || stand.groesse > std::max(w.pos, w.gesucht)))
+        *unbekannt = true;
     // A file stamped in the future counts as changed now; else it would keep the ledger
     // active until that time, even after it was deleted.
     const Zeitpunkt geaendert = std::min(stand.geaendert, jetzt);
@@ -250,18 +256,24 @@ std::int64_t besuche(Verbrauch::innen& z, const std::string& pfad, const dateiSt
 }
 
 // Walks every folder; the number of entries added. Then forgets the files the walk did not
-// find, unless it was cut short (it would find too few).
+// find, unless it was cut short (it would find too few), and tells the plan in which files it
+// found what the ledger had not seen, so that it can tell whether its watches missed them.
 std::int64_t durchlaufeAlle(Verbrauch::innen& z, Zeitpunkt jetzt, Zeitpunkt cutoff) {
     std::int64_t neu = 0;
+    std::vector<std::string> gefunden;
     try {
         for (const auto& ordner : z.ordner)
             durchlaufe(ordner, ".jsonl", [&](const std::string& pfad, const dateiStand& stand) {
-                neu += besuche(z, pfad, stand, jetzt, cutoff);
+                bool unbekannt = false;
+                neu += besuche(z, pfad, stand, jetzt, cutoff, &unbekannt);
+                if (unbekannt) gefunden.push_back(pfad);
             });
     } catch (const std::exception&) {
+        z.plan.nachDurchlauf({});
         return neu;  // out of memory while walking: the rest waits for the next scan
     }
     std::erase_if(z.dateien, [&](const auto& d) { return d.second.runde != z.runde; });
+    z.plan.nachDurchlauf(gefunden);
     return neu;
 }
 

@@ -3,6 +3,10 @@
 // write sees it. Events of files are reported by name; events that change the tree itself
 // (a folder created, moved or removed, a watched folder gone, a lost queue) are not followed
 // in detail: they make the report incomplete, and the ledger walks and arms the watches anew.
+// A watch follows its folder, not the folder's name: when what holds a root is replaced (the
+// folder above it moved away and made anew, a link to it pointed elsewhere), the watches go on
+// watching the old folders without a word. So each report asks whether every root's name still
+// leads to the folder watched.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -69,6 +73,11 @@ public:
             struct stat st;
             if (stat(w.c_str(), &st) == 0) verloren_ = true;
         }
+        for (const wurzelOrdner& w : wurzeln_) {
+            struct stat st;
+            if (stat(w.pfad.c_str(), &st) != 0 || st.st_dev != w.geraet || st.st_ino != w.knoten)
+                verloren_ = true;
+        }
         if (fd_ >= 0) liesEreignisse(a.pfade);
         std::sort(a.pfade.begin(), a.pfade.end());
         a.pfade.erase(std::unique(a.pfade.begin(), a.pfade.end()), a.pfade.end());
@@ -82,6 +91,7 @@ private:
         fd_ = -1;
         ordnerVon_.clear();
         fehlend_.clear();
+        wurzeln_.clear();
         verloren_ = false;
     }
 
@@ -94,7 +104,9 @@ private:
             fehlend_.push_back(wurzel);
             return true;
         }
-        return S_ISDIR(st.st_mode) && beobachteBaum(wurzel, true);
+        if (!S_ISDIR(st.st_mode)) return false;
+        wurzeln_.push_back({wurzel, st.st_dev, st.st_ino});
+        return beobachteBaum(wurzel, true);
     }
 
     // Watches `pfad` and the folders below it. The watch comes before the listing, so a
@@ -150,6 +162,13 @@ private:
     int fd_ = -1;
     std::unordered_map<int, std::vector<std::string>> ordnerVon_;  // the walk's spelling
     std::vector<std::string> fehlend_;                             // roots not there yet
+    // The roots watched, and the folder each name led to when the watch began.
+    struct wurzelOrdner {
+        std::string pfad;
+        dev_t geraet;
+        ino_t knoten;
+    };
+    std::vector<wurzelOrdner> wurzeln_;
     bool verloren_ = false;
 };
 

@@ -12,10 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/griff_win.hpp"
 #include "base/pfad.hpp"
+#include "base/pfad_win.hpp"
 #include "base/utf16_win.hpp"
 #include "ledger/waechter.hpp"
 
@@ -32,9 +34,23 @@ constexpr DWORD beobachtet = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_D
 constexpr DWORD baumPuffer = 64 * 1024;
 constexpr DWORD ordnerPuffer = 8 * 1024;
 
-bool istOrdner(const std::wstring& pfad) {
-    const DWORD attribute = GetFileAttributesW(pfad.c_str());
-    return attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_DIRECTORY);
+// How the system tells one folder from another: volume and file index.
+using kennung = std::tuple<DWORD, DWORD, DWORD>;
+
+std::optional<kennung> kennungVon(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
+    return kennung{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// The folder that `pfad` leads to now (through links and junctions); none when it leads to
+// nothing.
+std::optional<kennung> kennungVon(const std::wstring& pfad) {
+    const Griff g(CreateFileW(pfad.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!g) return std::nullopt;
+    return kennungVon(g.get());
 }
 
 bool istLeer(const std::wstring& ordner) {
@@ -113,7 +129,9 @@ public:
                               nullptr)),
           ereignis_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           bytes_(baum ? baumPuffer : ordnerPuffer),
-          puffer_(new DWORD[bytes_ / sizeof(DWORD)]) {}
+          puffer_(new DWORD[bytes_ / sizeof(DWORD)]) {
+        if (wurzel_ && ordner_) kennung_ = kennungVon(ordner_.get());
+    }
 
     ~wache() {
         if (!wartet_) return;
@@ -153,8 +171,9 @@ public:
         }
         vergissAltenNamen(a);
         // A root that is removed or renamed away may keep its watch without a word: the handle
-        // follows the folder, not its name.
-        if (wurzel_ && !istOrdner(breit_)) return false;
+        // follows the folder, not its name. So does one whose name leads elsewhere now (the
+        // folder above it moved away and made anew, a link or junction pointed elsewhere).
+        if (wurzel_ && (!kennung_ || kennungVon(breit_) != kennung_)) return false;
         // A folder held open is deleted only once the last handle on it goes (under Wine
         // always, on Windows unless it deletes at once), so a watch lets go of its folder when
         // that is empty; the next start watches it again if it stays.
@@ -301,6 +320,7 @@ private:
     bool wartet_ = false;                    // a read is pending
     bool geleert_ = false;                   // something left the folder
     std::optional<std::wstring> alterName_;  // renamed away, its new name still to come
+    std::optional<kennung> kennung_;         // of a root: the folder watched
 };
 
 // Wine (8) watches a tree only in the folders made after the watch began, not in those already
@@ -362,16 +382,19 @@ private:
         fehlend_.clear();
         kaputt_ = false;
         for (const std::filesystem::path& wurzel : wurzeln) {
-            const art was = artVon(wurzel.native());
+            // The extended form, which the folders below it inherit: they may nest deeper
+            // than MAX_PATH.
+            const std::wstring breit = erweiterterPfad(wurzel.native());
+            const art was = artVon(breit);
             if (was == art::fehlt) {
-                fehlend_.push_back(wurzel.native());
+                fehlend_.push_back(breit);
                 continue;
             }
             if (was != art::ordner) {
                 kaputt_ = true;  // a file, or what cannot be looked at
                 continue;
             }
-            std::vector<ordner> alle{{wurzel.native(), pfadText(wurzel), true}};
+            std::vector<ordner> alle{{breit, pfadText(wurzel), true}};
             if (!baum_) ordnerDarunter(alle);
             for (ordner& o : alle) {
                 auto w = std::make_unique<wache>(std::move(o), baum_, endung_);

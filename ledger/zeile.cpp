@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/json_lesen.hpp"
+#include "ledger/auszug.hpp"
 #include "ledger/bereinigen.hpp"
 
 namespace quendrel {
@@ -101,6 +102,7 @@ bool heilbar(simdjson::error_code fehler) {
 }  // namespace
 
 std::optional<jsonZeile> zeilenLeser::lies(std::string_view zeile) {
+    if (zeile.size() >= auszugAb_) return liesAuszug(zeile);
     element wurzel;
     auto fehler =
         parser_.parse(reinterpret_cast<const std::uint8_t*>(zeile.data()), zeile.size(), false)
@@ -112,8 +114,23 @@ std::optional<jsonZeile> zeilenLeser::lies(std::string_view zeile) {
     return leseObjektZeile(wurzel);
 }
 
+// The extract is read as the whole line would be; a line refused for its characters or numbers
+// is cleaned and cut down again.
+std::optional<jsonZeile> zeilenLeser::liesAuszug(std::string_view zeile) {
+    auto fehler = auszug(auszugParser_, zeile, auszug_);
+    if (fehler && heilbar(fehler)) {
+        ersatz_ = simdjson::padded_string(bereinigt(zeile));
+        fehler = auszug(auszugParser_, ersatz_, auszug_);
+    }
+    element wurzel;
+    if (fehler || parser_.parse(auszug_).get(wurzel)) return std::nullopt;
+    return leseObjektZeile(wurzel);
+}
+
 void zeilenLeser::begrenzeSpeicher(std::size_t grenze) {
     if (parser_.capacity() > grenze) parser_ = simdjson::dom::parser{};
+    if (auszugParser_.capacity() > grenze) auszugParser_ = simdjson::ondemand::parser{};
+    if (auszug_.capacity() > grenze) auszug_ = std::string{};
     if (ersatz_.size() > grenze) ersatz_ = simdjson::padded_string{};
 }
 

@@ -29,6 +29,12 @@ struct jsonZeile {
 
 class zeilenLeser {
 public:
+    // From this length on a line is read through its extract (ledger/auszug.hpp), whose peak
+    // memory is a fraction of the DOM parser's: a line of 200 MB must not take gigabytes.
+    static constexpr std::size_t standardAuszugAb = std::size_t{1} << 20;
+
+    explicit zeilenLeser(std::size_t auszugAb = standardAuszugAb) : auszugAb_(auszugAb) {}
+
     // The members of `zeile`, or none when the line is not a single JSON object or a member
     // has the wrong type. `zeile` must be followed by simdjson::SIMDJSON_PADDING readable bytes
     // (their content does not matter). A line refused for invalid UTF-8, a lone surrogate or
@@ -39,7 +45,12 @@ public:
     void begrenzeSpeicher(std::size_t grenze);
 
 private:
+    std::optional<jsonZeile> liesAuszug(std::string_view zeile);
+
+    std::size_t auszugAb_;
     simdjson::dom::parser parser_;
+    simdjson::ondemand::parser auszugParser_;
+    std::string auszug_;
     simdjson::padded_string ersatz_;
 };
 

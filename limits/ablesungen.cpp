@@ -227,17 +227,20 @@ std::optional<Zeitpunkt> resetZeit(std::string_view phrase, Zeitpunkt jetzt) {
     const LokaleZeit heute = lokal(jetzt);
 
     if (g[1].empty()) {
-        const Zeitpunkt kandidat = ausLokal(heute.jahr, heute.monat, heute.tag, stunde, minute, 0);
+        const auto kandidat = ausLokal(heute.jahr, heute.monat, heute.tag, stunde, minute, 0);
+        if (!kandidat) return std::nullopt;
         // Elapsed hours, not a calendar day: across a daylight-saving change the clock
         // time of the result moves by that hour.
-        return kandidat < jetzt ? kandidat + 24h : kandidat;
+        return *kandidat < jetzt ? *kandidat + 24h : *kandidat;
     }
     const auto m = monat(g[1]);
     if (!m) return std::nullopt;
     const int tag = zahl(g[2]);
     const int jahr = g[3].empty() ? heute.jahr : zahl(g[3]);
-    const Zeitpunkt zeit = ausLokal(jahr, *m, tag, stunde, minute, 0);
-    if (g[3].empty() && zeit < jetzt - 24h) return ausLokal(jahr + 1, *m, tag, stunde, minute, 0);
+    // A year beyond what Zeitpunkt holds gives no reading.
+    const auto zeit = ausLokal(jahr, *m, tag, stunde, minute, 0);
+    if (zeit && g[3].empty() && *zeit < jetzt - 24h)
+        return ausLokal(jahr + 1, *m, tag, stunde, minute, 0);
     return zeit;
 }
 

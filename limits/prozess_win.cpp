@@ -14,6 +14,7 @@
 
 #include "base/griff_win.hpp"
 #include "base/pfad.hpp"
+#include "base/pfad_win.hpp"
 #include "base/umgebung.hpp"
 #include "base/utf16_win.hpp"
 #include "limits/prozess.hpp"
@@ -412,20 +413,6 @@ bool istDatei(const std::string& pfad) {
     return attribute != INVALID_FILE_ATTRIBUTES && !(attribute & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The absolute form with the \\?\ prefix, so that trees deeper than MAX_PATH can be removed
-// as well; a path that cannot be made absolute stays as it is.
-std::wstring langerPfad(const std::wstring& pfad) {
-    const DWORD n = GetFullPathNameW(pfad.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return pfad;
-    std::wstring voll(n, L'\0');
-    const DWORD m = GetFullPathNameW(pfad.c_str(), n, voll.data(), nullptr);
-    if (m == 0 || m >= n) return pfad;
-    voll.resize(m);
-    if (voll.starts_with(L"\\\\?\\") || voll.starts_with(L"\\\\.\\")) return voll;
-    if (voll.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + voll.substr(2);
-    return L"\\\\?\\" + voll;
-}
-
 void entferne(const std::wstring& pfad, DWORD attribute);
 
 void leere(const std::wstring& ordner) {
@@ -561,7 +548,8 @@ std::string neuerTempOrdner(std::string_view praefix) {
 void entferneOrdner(const std::string& pfad) noexcept {
     if (pfad.empty()) return;
     try {
-        const std::wstring ordner = langerPfad(breit(pfad));
+        // The extended form, so that trees deeper than MAX_PATH can be removed as well.
+        const std::wstring ordner = erweiterterPfad(breit(pfad));
         // A program that has just ended may hold the folder a moment longer (as its working
         // folder under Wine, for some 100 ms; on Windows a virus scanner may hold a file), so
         // what is left is tried again for up to two seconds.

@@ -18,7 +18,7 @@ zum_testen=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus dbus-x11 at-spi2-core chromium nodejs
   g++-mingw-w64-x86-64-posix wine64 dpkg-dev unicode-data python3 tcl icoutils nsis
-  desktop-file-utils appstream appstream-compose lintian man-db
+  desktop-file-utils appstream appstream-compose lintian man-db osslsigncode openssl
 )
 
 zum_verpacken=(dpkg-dev file)
@@ -34,9 +34,9 @@ als_root=()
 [ "$(id -u)" -eq 0 ] || als_root=(sudo)
 
 # A system update in the background holds apt's and dpkg's locks for minutes. apt-get then
-# ends at once, naming the lock it could not get (a path, the same in every language); it is tried again every few seconds until the locks
-# are free or QUENDREL_SPERRE_SEKUNDEN (default 600) have passed. Any other failure ends the
-# script as before.
+# ends at once, naming the lock it could not get (a path, the same in every language); it is
+# tried again every few seconds until the locks are free or QUENDREL_SPERRE_SEKUNDEN (default
+# 600) have passed. Any other failure ends the script as before.
 sperre_grenze=${QUENDREL_SPERRE_SEKUNDEN:-600}
 sperre_takt=${QUENDREL_SPERRE_TAKT:-5}
 apt_get() {

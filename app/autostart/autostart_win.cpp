@@ -1,8 +1,13 @@
 // Autostart on Windows: the value "Quendrel" in the current user's Run key, which Windows
-// starts at sign-in. Every call opens and closes its own key, so no lock is needed.
+// starts at sign-in. Every call opens and closes its own key, so no lock is needed. The value
+// names the program by its path, which goes stale when the program moves; each start makes it
+// name the running program again (AutostartAuffrischen).
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/autostart/autostart.hpp"
 #include "base/systemtext_win.hpp"
@@ -34,11 +39,16 @@ std::optional<std::wstring> programmPfad(DWORD& fehler) {
     return std::nullopt;
 }
 
+// What switching on writes for the program at `pfad`.
+std::wstring unserWert(const std::wstring& pfad) {
+    return L"\"" + pfad + L"\" --hintergrund";
+}
+
 std::optional<std::string> schreibeWert(HKEY schluessel) {
     DWORD fehler = ERROR_SUCCESS;
     const auto pfad = programmPfad(fehler);
     if (!pfad) return "Programmpfad unbekannt: " + systemText(fehler);
-    const std::wstring daten = L"\"" + *pfad + L"\" --hintergrund";
+    const std::wstring daten = unserWert(*pfad);
     // The stored string keeps its terminating zero.
     const auto bytes = static_cast<DWORD>((daten.size() + 1) * sizeof(wchar_t));
     fehler = RegSetValueExW(schluessel, wertName, 0, REG_SZ,
@@ -54,6 +64,50 @@ std::optional<std::string> loescheWert(HKEY schluessel) {
     return std::nullopt;
 }
 
+// The value as Windows reads it at sign-in: a string, an expandable one expanded; none for a
+// missing value or one of another type (a number, say), which starts nothing.
+std::optional<std::wstring> leseWert(HKEY schluessel) {
+    DWORD typ = REG_NONE, bytes = 0;
+    if (RegQueryValueExW(schluessel, wertName, nullptr, &typ, nullptr, &bytes) != ERROR_SUCCESS ||
+        (typ != REG_SZ && typ != REG_EXPAND_SZ))
+        return std::nullopt;
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(schluessel, wertName, nullptr, &typ, reinterpret_cast<BYTE*>(text.data()),
+                         &bytes) != ERROR_SUCCESS)
+        return std::nullopt;
+    // Stored strings need not end in a zero; anything after the first one is not read.
+    text.resize(std::min<std::size_t>(text.find(L'\0'), bytes / sizeof(wchar_t)));
+    if (typ != REG_EXPAND_SZ) return text;
+    const DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    if (n == 0) return text;
+    std::wstring erweitert(n, L'\0');
+    erweitert.resize(ExpandEnvironmentStringsW(text.c_str(), erweitert.data(), n));
+    if (!erweitert.empty() && erweitert.back() == L'\0') erweitert.pop_back();
+    return erweitert;
+}
+
+// The program a command line starts: its quoted first part, or all up to the first space.
+std::wstring genanntesProgramm(std::wstring_view zeile) {
+    if (zeile.starts_with(L'"')) {
+        const auto ende = zeile.find(L'"', 1);
+        return std::wstring(zeile.substr(1, ende == std::wstring_view::npos ? ende : ende - 1));
+    }
+    return std::wstring(zeile.substr(0, zeile.find(L' ')));
+}
+
+bool istDatei(const std::wstring& pfad) {
+    if (pfad.empty()) return false;
+    const DWORD attribute = GetFileAttributesW(pfad.c_str());
+    return attribute != INVALID_FILE_ATTRIBUTES && !(attribute & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Windows compares paths without regard to case.
+bool gleicherText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 bool AutostartAktiv() {
@@ -61,11 +115,21 @@ bool AutostartAktiv() {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, runSchluessel, 0, KEY_QUERY_VALUE, &schluessel) !=
         ERROR_SUCCESS)
         return false;
-    // Only the type counts: any string is on, whatever it names; a number is off.
-    DWORD typ = REG_NONE;
-    const LSTATUS fehler = RegQueryValueExW(schluessel, wertName, nullptr, &typ, nullptr, nullptr);
+    const auto wert = leseWert(schluessel);
     RegCloseKey(schluessel);
-    return fehler == ERROR_SUCCESS && (typ == REG_SZ || typ == REG_EXPAND_SZ);
+    return wert && istDatei(genanntesProgramm(*wert));
+}
+
+void AutostartAuffrischen() {
+    HKEY schluessel = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, runSchluessel, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      &schluessel) != ERROR_SUCCESS)
+        return;
+    DWORD fehler = ERROR_SUCCESS;
+    const auto wert = leseWert(schluessel);
+    const auto pfad = programmPfad(fehler);
+    if (wert && pfad && !gleicherText(*wert, unserWert(*pfad))) schreibeWert(schluessel);
+    RegCloseKey(schluessel);
 }
 
 std::optional<std::string> SetzeAutostart(bool an) {

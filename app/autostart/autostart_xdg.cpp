@@ -33,7 +33,10 @@ std::optional<std::string> schreibeEintrag(const fs::path& pfad, const std::stri
         std::ofstream aus(neu, std::ios::binary | std::ios::trunc);
         aus << text;
         aus.close();
-        if (!aus) return "Eintrag nicht schreibbar: " + neu.string();
+        if (!aus) {
+            fs::remove(neu, fehler);  // half an entry helps nobody
+            return "Eintrag nicht schreibbar: " + neu.string();
+        }
     }
     fs::rename(neu, pfad, fehler);
     if (fehler) {
@@ -64,6 +67,19 @@ bool AutostartAktiv() {
     std::ostringstream text;
     text << ein.rdbuf();
     return !eintragVersteckt(text.str());
+}
+
+// The entry names the program on its Exec line; one that names another is written anew.
+void AutostartAuffrischen() {
+    if (!AutostartAktiv()) return;
+    std::error_code fehler;
+    const fs::path programm = fs::read_symlink("/proc/self/exe", fehler);
+    if (fehler) return;
+    std::ifstream ein(eintragPfad(), std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    const std::string zeile = "\nExec=" + execZeile(programm.string()) + "\n";
+    if (("\n" + text.str() + "\n").find(zeile) == std::string::npos) SetzeAutostart(true);
 }
 
 std::optional<std::string> SetzeAutostart(bool an) {

@@ -43,7 +43,10 @@ void ersterStart() {
     // Anything of that name counts, a folder too; a status that cannot be read, for
     // whatever reason, makes this a first start.
     std::error_code fehler;
-    if (fs::exists(datei, fehler)) return;
+    if (fs::exists(datei, fehler)) {
+        AutostartAuffrischen();
+        return;
+    }
 
     std::error_code ignoriert;
     if (fs::create_directories(ordner, ignoriert))

@@ -30,6 +30,28 @@ std::string links(std::string_view text, std::size_t breite) {
     return aus;
 }
 
+// A name from outside (a transcript's folder and model, the plan, the device's answers) as
+// the terminal may show it: each control character (C0, DEL, C1) as a visible \u00XX, so that
+// none can move the cursor, retitle or clear the window, or start a line of its own.
+std::string sichtbar(std::string_view text) {
+    std::string aus;
+    aus.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80;
+        if (b >= 0x20 && b != 0x7F && !c1) {
+            aus += text[i];
+            continue;
+        }
+        if (c1) b = static_cast<unsigned char>(text[++i]);
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", b);
+        aus += escape;
+    }
+    return aus;
+}
+
 constexpr std::size_t etikettBreite = 18;
 
 void zeile(std::string& aus, std::string_view etikett, std::string_view wert) {
@@ -111,16 +133,21 @@ void rangZeilen(std::string& aus, std::string_view titel,
         aus += "  –\n";
         return;
     }
+    std::vector<std::string> namen;
     std::size_t breite = rest ? spalten(rest->name) : 0;
-    for (const rang& r : *liste) breite = std::max(breite, spalten(r.name));
-    for (const rang& r : *liste) aus += "  " + links(r.name, breite + 2) + zahl(r.wert) + '\n';
+    for (const rang& r : *liste) {
+        namen.push_back(sichtbar(r.name));
+        breite = std::max(breite, spalten(namen.back()));
+    }
+    for (std::size_t i = 0; i < liste->size(); ++i)
+        aus += "  " + links(namen[i], breite + 2) + zahl((*liste)[i].wert) + '\n';
     if (rest) aus += "  " + links(rest->name, breite + 2) + zahl(rest->wert) + '\n';
 }
 
 // The plan name's first letter upper-cased; plan names are ASCII words such as "max".
 std::string aboZusatz(std::string_view abo) {
     if (abo.empty()) return "";
-    std::string name(abo);
+    std::string name = sichtbar(abo);
     if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return " (" + name + ")";
 }
@@ -138,8 +165,8 @@ std::string claudeText(const Zustand& z, bool abgefragt) {
 std::string displayText(const Zustand& z) {
     if (!z.DisplayVerbunden) return "nicht verbunden";
     std::string text = z.zusammenfassung.Aktiv ? "Claude arbeitet" : "bereit";
-    text += " · Firmware " + (z.Firmware.empty() ? std::string("?") : z.Firmware);
-    if (!z.Anschluss.empty()) text += " · " + z.Anschluss;
+    text += " · Firmware " + (z.Firmware.empty() ? std::string("?") : sichtbar(z.Firmware));
+    if (!z.Anschluss.empty()) text += " · " + sichtbar(z.Anschluss);
     return text;
 }
 

@@ -1,13 +1,12 @@
 #include "app/tray/einstellungen.hpp"
 
-#include <exception>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
 #include <simdjson.h>
 
+#include "base/datei.hpp"
 #include "base/json_lesen.hpp"
 #include "base/json_text.hpp"
 
@@ -17,19 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The whole file, or none when it cannot be read.
+// The whole file, or none when it cannot be read. A regular file only: a named pipe in its
+// place would hold the start-up for ever. Ours is a few bytes; anything longer is not one we
+// wrote.
 std::optional<std::string> leseText(const fs::path& datei) {
-    std::ifstream ein(datei, std::ios::binary);
-    if (!ein) return std::nullopt;
-    std::string text;
-    // The stream throws where the name holds a folder instead of a file.
-    try {
-        text.assign(std::istreambuf_iterator<char>(ein), {});
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (ein.bad()) return std::nullopt;
-    return text;
+    return leseGanz(datei, 64 << 10);
 }
 
 }  // namespace

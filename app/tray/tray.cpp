@@ -15,17 +15,27 @@ std::string figur(const std::optional<LimitWert>& wert) {
     return p ? std::to_string(*p) + " %" : "–";
 }
 
-// The page's stops, lowest first; a figure takes the colour of the highest stop it reaches.
-TrayStufe stufeVon(long long prozent) {
-    constexpr std::array<std::pair<long long, TrayStufe>, 4> stopps{{
-        {100, TrayStufe::Rot},
-        {80, TrayStufe::Orange},
-        {62, TrayStufe::Gelb},
+// The page colours a figure by blending the two stops of its scale around it (the ring's
+// gradient: 0, 45, 62, 80 and 100 %, a figure held to that range); the tray has one colour per
+// stop, so it shows the stop the page's blend leans to, the nearer one, and the higher where
+// the figure lies halfway, as a warning should.
+TrayStufe stufeVon(double prozent) {
+    constexpr std::array<std::pair<double, TrayStufe>, 5> stopps{{
+        {0, TrayStufe::Gruen},
         {45, TrayStufe::Hellgruen},
+        {62, TrayStufe::Gelb},
+        {80, TrayStufe::Orange},
+        {100, TrayStufe::Rot},
     }};
-    for (const auto& [ab, stufe] : stopps)
-        if (prozent >= ab) return stufe;
-    return TrayStufe::Gruen;
+    const double p = std::clamp(prozent, 0.0, 100.0);
+    TrayStufe naechste = TrayStufe::Gruen;
+    double abstand = 1e9;
+    for (const auto& [stopp, stufe] : stopps)
+        if (std::abs(p - stopp) <= abstand) {
+            abstand = std::abs(p - stopp);
+            naechste = stufe;
+        }
+    return naechste;
 }
 
 // "5 Std: 82 % · Reset in 1 Std 12 Min", or "5 Std: –" without a figure.
@@ -80,11 +90,13 @@ TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute) {
     bild.tipp = kuerzeAufUtf16("Quendrel\n" + tippZeile("5 Std", h5) + '\n' +
                                    tippZeile("Woche", d7) + "\nHeute: " + zahl(heute) + " Tokens",
                                tippGrenze);
+    std::optional<double> hoechster;  // the higher figure as the page colours it, unrounded
     for (const auto& wert : {h5, d7}) {
         const auto p = wert ? ganzProzent(wert->P) : std::nullopt;
         if (p && (!bild.prozent || *p > *bild.prozent)) bild.prozent = p;
+        if (p && (!hoechster || wert->P > *hoechster)) hoechster = wert->P;
     }
-    if (bild.prozent) bild.stufe = stufeVon(*bild.prozent);
+    if (hoechster) bild.stufe = stufeVon(*hoechster);
     return bild;
 }
 
@@ -98,7 +110,7 @@ TrayBild trayBild(const std::optional<LimitWerte>& werte, std::int64_t heute,
     bild.zeile += " · bindend: " + bindend.Titel + " " + std::to_string(*p) + " %";
     if (!bild.prozent || *p > *bild.prozent) {
         bild.prozent = p;
-        bild.stufe = stufeVon(*p);
+        bild.stufe = stufeVon(bindend.grenze.P);
     }
     return bild;
 }

@@ -18,8 +18,9 @@
 
 namespace quendrel {
 
-// The colour stop of the page's scale that the higher limit has reached: from 0, 45, 62, 80
-// and 100 percent on. `Unbekannt` while neither limit is known: the program's own icon.
+// The colour stop of the page's scale (0, 45, 62, 80 and 100 percent) nearest the higher
+// limit: the colour the page's blend for that figure leans to. `Unbekannt` while neither limit
+// is known: the program's own icon.
 enum class TrayStufe { Unbekannt, Gruen, Hellgruen, Gelb, Orange, Rot };
 
 // What the tray shows for one set of readings.

@@ -5,6 +5,7 @@
 ;   QUELLE   the folder with quendrel.exe, quendrel-status.exe, LIESMICH.txt and README.txt
 ;   SYMBOL   the icon (.ico) of the programs
 ;   AUSGABE  the installer to write
+;   SIGNIEREN (only when a certificate is given) the script that signs a program in place
 
 Unicode true
 Target amd64-unicode
@@ -12,6 +13,14 @@ RequestExecutionLevel user
 ManifestDPIAware true
 ManifestSupportedOS all
 SetCompressor /SOLID lzma
+
+; With a certificate, the uninstaller is signed as makensis makes it, before it is packed into
+; the installer (which writes it out unchanged, so Windows sees the signed copy), and the
+; installer once it is written.
+!ifdef SIGNIEREN
+  !uninstfinalize '"${SIGNIEREN}" "%1"' = 0
+  !finalize '"${SIGNIEREN}" "%1"' = 0
+!endif
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -53,12 +62,82 @@ VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 !insertmacro MUI_LANGUAGE "German"
 
 ; Quendrel keeps running with its window closed and holds its files open, so a running
-; instance of this user is ended before its files are replaced or removed; the tree takes the
-; web view's helper processes along.
-!macro BeendeQuendrel
-  nsExec::Exec '"$SYSDIR\taskkill.exe" /F /T /IM quendrel.exe'
+; Quendrel of this user is ended before its files are replaced or removed: first asked, as
+; "quendrel --beenden" asks it, so that it ends as it ends itself (tray icon, display, web
+; view); only when the copy in the install folder is still running a few seconds later is
+; that copy, and no other program of the same name, ended by force, with its tree (the web
+; view's processes).
+!define WARTEN_SCHRITTE 20  ; of 250 ms: five seconds
+!macro QuendrelFunktionen PRAEFIX
+; $0: how many processes run $INSTDIR\quendrel.exe; with $1 = 1 each is ended by force.
+Function ${PRAEFIX}QuendrelProzesse
+  StrCpy $0 0
+  System::Call 'kernel32::GetLongPathNameW(w "$INSTDIR\quendrel.exe", w .R5, i ${NSIS_MAX_STRLEN}) i .R6'
+  StrCmp $R6 0 fertig
+  System::Alloc 65536
+  Pop $R0
+  System::Call 'kernel32::K32EnumProcesses(p R0, i 65536, *i .R1) i .R2'
+  StrCmp $R2 0 frei
+  IntOp $R1 $R1 / 4
+  StrCpy $R2 0
+  naechster:
+    IntCmp $R2 $R1 frei 0 frei
+    IntOp $R3 $R2 * 4
+    IntPtrOp $R3 $R0 + $R3
+    System::Call '*$R3(i .R4)'
+    IntOp $R2 $R2 + 1
+    ; PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE
+    System::Call 'kernel32::OpenProcess(i 0x1001, i 0, i R4) p .R7'
+    IntPtrCmp $R7 0 naechster
+    System::Call 'kernel32::QueryFullProcessImageNameW(p R7, i 0, w .R8, *i ${NSIS_MAX_STRLEN}) i .R9'
+    System::Call 'kernel32::CloseHandle(p R7)'
+    StrCmp $R9 0 naechster
+    System::Call 'kernel32::lstrcmpiW(w R8, w R5) i .R9'
+    StrCmp $R9 0 0 naechster
+    IntOp $0 $0 + 1
+    StrCmp $1 1 0 naechster
+    nsExec::Exec '"$SYSDIR\taskkill.exe" /F /T /PID $R4'
+    Pop $R9
+    ; Where taskkill knows no /T (Wine), the process alone.
+    StrCmp $R9 0 naechster
+    nsExec::Exec '"$SYSDIR\taskkill.exe" /F /PID $R4'
+    Pop $R9
+    Goto naechster
+  frei:
+  System::Free $R0
+  fertig:
+FunctionEnd
+
+; Waits until no process runs $INSTDIR\quendrel.exe, for up to ${WARTEN_SCHRITTE} steps; $0 as
+; above.
+Function ${PRAEFIX}WarteAufQuendrel
+  StrCpy $2 0
+  nochmal:
+    StrCpy $1 0
+    Call ${PRAEFIX}QuendrelProzesse
+    StrCmp $0 0 fertig
+    IntCmp $2 ${WARTEN_SCHRITTE} fertig 0 fertig
+    Sleep 250
+    IntOp $2 $2 + 1
+    Goto nochmal
+  fertig:
+FunctionEnd
+
+Function ${PRAEFIX}BeendeQuendrel
+  IfFileExists "$INSTDIR\quendrel.exe" 0 fertig
+  ; A copy that hangs must not hold the installer up.
+  nsExec::Exec /TIMEOUT=10000 '"$INSTDIR\quendrel.exe" --beenden'
   Pop $0
+  Call ${PRAEFIX}WarteAufQuendrel
+  StrCmp $0 0 fertig
+  StrCpy $1 1
+  Call ${PRAEFIX}QuendrelProzesse
+  Call ${PRAEFIX}WarteAufQuendrel
+  fertig:
+FunctionEnd
 !macroend
+!insertmacro QuendrelFunktionen ""
+!insertmacro QuendrelFunktionen "un."
 
 ; The program's AppUserModelID (the process sets the same) on the Start-menu shortcut, so the
 ; system files the program's notifications and its window under this entry, with its name and
@@ -110,7 +189,7 @@ VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 !macroend
 
 Section
-  !insertmacro BeendeQuendrel
+  Call BeendeQuendrel
   SetOutPath "$INSTDIR"
   File "${QUELLE}/quendrel.exe"
   File "${QUELLE}/quendrel-status.exe"
@@ -139,7 +218,7 @@ SectionEnd
 ; on again behind the user's back. Files are named one by one: the folder may have been
 ; chosen by the user and hold other things.
 Section "Uninstall"
-  !insertmacro BeendeQuendrel
+  Call un.BeendeQuendrel
   Delete "$SMPROGRAMS\Quendrel.lnk"
   DeleteRegValue HKCU "${AUTOSTART}" "Quendrel"
   DeleteRegKey HKCU "${DEINSTALLATION}"

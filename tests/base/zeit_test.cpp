@@ -106,6 +106,21 @@ TEST(LokaleZeit, RollsOverOutOfRangeFields) {
             << f.j << "-" << f.mo << "-" << f.t << " " << f.h << ":" << f.mi << ":" << f.s;
 }
 
+// An instant outside what Zeitpunkt holds gives none, in a zone with rules and in UTC, as an
+// RFC 3339 text of it does not parse.
+TEST(LokaleZeit, InstantBeyondWhatTheTimeHoldsGivesNone) {
+    for (const char* name : {"UTC", "Europe/Berlin"}) {
+        Zeitzone zone(name);
+        for (const int jahr : {0, 1, 1677, 2263, 2612, 9999})
+            EXPECT_FALSE(ausLokal(jahr, 6, 1, 12, 0, 0)) << name << " " << jahr;
+        EXPECT_FALSE(ausLokal(2262, 1, 1, 0, 0, 86400 * 365)) << name;
+        EXPECT_TRUE(ausLokal(2262, 1, 1, 0, 0, 0)) << name;
+        EXPECT_TRUE(ausLokal(1678, 1, 1, 0, 0, 0)) << name;
+    }
+    EXPECT_FALSE(leseRfc3339("2612-01-02T15:05:00Z"));
+    EXPECT_FALSE(leseRfc3339("0000-01-02T15:05:00Z"));
+}
+
 // The clock just before and at each change, and on new year's eve where the local year is
 // not the UTC year (its rules decide).
 TEST(LokaleZeit, ClockAroundDaylightSavingChanges) {

@@ -294,6 +294,20 @@ test('the plan name goes in as text, with its first character in upper case', as
   assert.equal(await seite.locator('#claude img, #claude b').count(), 0);
 });
 
+// Texts from outside the program (the device's firmware, the plan name) reach the page only as
+// text: markup stays letters, and control characters, which a terminal would obey, change
+// nothing around them.
+test('the firmware and the plan name go in as text, markup and control characters too', async (t) => {
+  const seite = await oeffnen(browser, t);
+  const fremd = '<img src=x onerror="window.__test.eingeschleust=1">\u001b]0;x\u0007\u001b[2J\r\n\u009b1';
+  await naechsteSekunde(seite, { zustand: zustand({ firmware: fremd, abo: fremd }) });
+  const s = await ablesen(seite);
+  assert.equal(s.vText, 'Firmware ' + fremd + ' · Daten werden jede Sekunde übertragen');
+  assert.deepEqual(s.claude, [['ok', '✓ angemeldet (' + fremd + ')', 0]]);
+  assert.equal((await fake(seite)).eingeschleust, undefined);
+  assert.equal(await seite.locator('#verbindung img, #claude img').count(), 0);
+});
+
 test('a failed Zustand call leaves the page as it was, and the next one applies', async (t) => {
   const seite = await oeffnen(browser, t, { fenster: true });
   const vorher = await ablesen(seite);
@@ -701,73 +715,150 @@ test('both empty states stay within the 440-pixel layout, however long the place
   assert.ok(mass.hoehe <= 720, `content height ${mass.hoehe}`);
 });
 
-const GRENZEN = [
-  { schluessel: 'h5', art: 'sitzung', name: '', titel: '5 Std', p: 23, rest_min: 150, soll: 50,
-    prognose: 46, reicht: true, tempo: 'reicht bis zum Reset', tokens_rest: 1234567, bindend: false },
-  { schluessel: 'woche:Opus', art: 'woche_teil', name: 'Opus', titel: 'Woche · Opus', p: 97,
-    rest_min: 5432, soll: 46.1, prognose: 180, reicht: false,
-    tempo: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30)', tokens_rest: null, bindend: true },
-  { schluessel: 'extra', art: 'extra', name: '', titel: 'Extra-Nutzung', p: 30.5, rest_min: null,
-    soll: null, prognose: null, reicht: true, tempo: '', tokens_rest: null, bindend: false },
+// What the program reports for the caps: the session and the week, then further caps.
+const grenze = (aenderung) => ({
+  name: '', rest_min: 150, soll: 50, prognose: 46, reicht: true, tempo: 'reicht bis zum Reset',
+  tokens_rest: 1234567, bindend: false, ...aenderung,
+});
+const H5 = grenze({ schluessel: 'h5', art: 'sitzung', titel: '5 Std', p: 23 });
+const D7 = grenze({ schluessel: 'd7', art: 'woche', titel: 'Woche', p: 41.5, rest_min: 5432,
+  soll: 46.1, tokens_rest: 2570000, bindend: true });
+const KNAPP = { reicht: false, tempo: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30)' };
+const WEITERE = [
+  grenze({ schluessel: 'woche:Sonnet', art: 'woche_teil', name: 'Sonnet', titel: 'Woche · Sonnet',
+    p: 38, rest_min: 5432, soll: 46.1, tokens_rest: null }),
+  grenze({ schluessel: 'woche:Opus', art: 'woche_teil', name: 'Opus', titel: 'Woche · Opus', p: 97,
+    rest_min: 5432, soll: 46.1, tokens_rest: null, bindend: true, ...KNAPP }),
+  grenze({ schluessel: 'extra', art: 'extra', titel: 'Extra-Nutzung', p: 30.5, rest_min: null,
+    soll: null, prognose: null, tempo: '', tokens_rest: null }),
 ];
+const mitGrenzen = (grenzen, aenderung = {}) => zustand({
+  grenzen, bindend: grenzen.find((g) => g.bindend)?.titel ?? null, ...aenderung,
+});
 
+// Where each cap shows: the marks as a share of their bar (or of the ring's turn), the
+// forecast lines, the rows of further caps and which one says it binds.
 function grenzenAblesen(seite) {
-  return seite.evaluate(() => ({
-    sichtbar: getComputedStyle(document.getElementById('grenzenKarte')).display !== 'none',
-    bindend: document.getElementById('bindend').textContent,
-    zeilen: [...document.querySelectorAll('#grenzen .grenze')].map((z) => {
-      const spur = z.querySelector('.spur').getBoundingClientRect();
-      const soll = z.querySelector('.soll');
-      const marke = soll.getBoundingClientRect();
-      return {
-        titel: z.querySelector('.titel').textContent,
+  return seite.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    const sichtbar = (e) => getComputedStyle(e).display !== 'none';
+    const marke = (soll, bahn) => {
+      if (!sichtbar(soll)) return null;
+      const m = soll.getBoundingClientRect();
+      const b = bahn.getBoundingClientRect();
+      return Math.round(((m.left + m.width / 2 - b.left) / b.width) * 1000) / 10;
+    };
+    const prognose = (id) => [[...$(id).children].map((s) => s.textContent),
+      $(id).classList.contains('knapp')];
+    const drehung = $('ringSoll').style.transform;
+    return {
+      h5: { marke: marke($('h5Soll'), $('h5Balken').parentElement), prognose: prognose('h5Prognose'),
+        bindet: sichtbar($('h5Bindet')) },
+      d7: { marke: sichtbar($('ringSoll')) ? drehung : null, prognose: prognose('ringPrognose'),
+        bindet: sichtbar($('ringBindet')) },
+      karte: sichtbar($('grenzenKarte')),
+      zeilen: [...document.querySelectorAll('#grenzenKarte .grenze')].map((z) => ({
+        titel: z.querySelector('.name span').textContent,
+        bindet: sichtbar(z.querySelector('.bindet')),
         wert: z.querySelector('b').textContent,
         balken: z.querySelector('.balken i').style.width,
-        marke: getComputedStyle(soll).display === 'none' ? null
-          : Math.round(((marke.left + marke.width / 2 - spur.left) / spur.width) * 1000) / 10,
-        text: z.querySelector('.klein').textContent,
-        knapp: z.querySelector('.klein').classList.contains('knapp'),
-      };
-    }),
-    breite: document.documentElement.scrollWidth,
-  }));
+        marke: marke(z.querySelector('.soll'), z.querySelector('.balken')),
+        vorschau: z.querySelector('.vorschau').textContent,
+        knapp: z.querySelector('.vorschau').classList.contains('knapp'),
+      })),
+    };
+  });
 }
 
-test('every cap shows its bar, the pace mark, the forecast and the cap that binds', async (t) => {
-  const seite = await oeffnen(browser, t, {
-    zustand: zustand({ grenzen: GRENZEN, bindend: 'Woche · Opus' }), fenster: true,
-  });
-  await seite.evaluate(() => document.fonts.ready);
+test('every cap shows its pace mark and forecast where it is shown, further caps in rows', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: mitGrenzen([H5, D7]) });
+  const reicht = 'reicht bis zum Reset';
+  // With the two caps only, the higher figure says which binds.
   assert.deepEqual(await grenzenAblesen(seite), {
-    sichtbar: true,
-    bindend: 'bindend: Woche · Opus',
-    zeilen: [
-      { titel: '5 Std', wert: '23 %', balken: '23%', marke: 50,
-        text: 'reicht bis zum Reset · ca. 1,23 Mio Tokens übrig · Reset in 2 Std 30 Min', knapp: false },
-      { titel: 'Woche · Opus', wert: '97 %', balken: '97%', marke: 46.1,
-        text: 'Limit erreicht gegen Do 16:20 (Reset Fr 09:30) · Reset in 3 T 18 Std', knapp: true },
-      { titel: 'Extra-Nutzung', wert: '31 %', balken: '30.5%', marke: null, text: ' ',
-        knapp: false },
-    ],
-    breite: 440,
+    h5: { marke: 50, prognose: [[reicht, 'ca. 1,23 Mio Tokens übrig'], false], bindet: false },
+    d7: { marke: 'rotate(165.96deg)', prognose: [[reicht, 'ca. 2,57 Mio Tokens übrig'], false], bindet: false },
+    karte: false,
+    zeilen: [],
   });
 
-  // The caps go when the readings do, and the window shrinks to the dashboard again.
-  const mitGrenzen = (await fake(seite)).groessen.at(-1);
-  await naechsteSekunde(seite, { zustand: zustand({ grenzen: [], bindend: null }) });
-  const ohne = await grenzenAblesen(seite);
-  assert.equal(ohne.sichtbar, false);
-  assert.equal(ohne.zeilen.length, 0);
-  const danach = (await fake(seite)).groessen.at(-1);
-  assert.equal(danach[0], 440);
-  assert.ok(danach[1] < mitGrenzen[1], `${danach[1]} < ${mitGrenzen[1]}`);
+  await naechsteSekunde(seite, {
+    zustand: mitGrenzen([{ ...H5, soll: 130, tokens_rest: null, bindend: false },
+      { ...D7, ...KNAPP, bindend: false }, ...WEITERE]),
+  });
+  assert.deepEqual(await grenzenAblesen(seite), {
+    h5: { marke: 100, prognose: [[reicht, ''], false], bindet: false },
+    d7: { marke: 'rotate(165.96deg)', prognose: [[KNAPP.tempo, 'ca. 2,57 Mio Tokens übrig'], true], bindet: false },
+    karte: true,
+    zeilen: [
+      { titel: 'Woche · Sonnet', bindet: false, wert: '38 %', balken: '38%', marke: 46.1, vorschau: reicht, knapp: false },
+      { titel: 'Woche · Opus', bindet: true, wert: '97 %', balken: '97%', marke: 46.1, vorschau: KNAPP.tempo, knapp: true },
+      { titel: 'Extra-Nutzung', bindet: false, wert: '31 %', balken: '30.5%', marke: null, vorschau: '', knapp: false },
+    ],
+  });
+
+  // The week binds among further caps; then the further caps go again, and with them the rows.
+  await naechsteSekunde(seite, { zustand: mitGrenzen([H5, D7, WEITERE[2]]) });
+  let g = await grenzenAblesen(seite);
+  assert.deepEqual([g.h5.bindet, g.d7.bindet, g.zeilen.map((z) => z.titel)], [false, true, ['Extra-Nutzung']]);
+  await naechsteSekunde(seite, { zustand: mitGrenzen([H5, D7]) });
+  g = await grenzenAblesen(seite);
+  assert.deepEqual([g.karte, g.zeilen.length, g.d7.bindet], [false, 0, false]);
   assert.deepEqual(seite.fehler, []);
 });
 
-test('a state from before the caps were read shows no caps card', async (t) => {
-  const seite = await oeffnen(browser, t);
+test('a cap\'s name from the tool goes in as text', async (t) => {
+  const titel = '<img src=x onerror="window.__boese=1">Woche';
+  const seite = await oeffnen(browser, t, { zustand: mitGrenzen([H5, D7, { ...WEITERE[0], titel }]) });
   const g = await grenzenAblesen(seite);
-  assert.equal(g.sichtbar, false);
-  assert.equal(g.bindend, ' ');
+  assert.equal(g.zeilen[0].titel, titel);
+  assert.equal(await seite.evaluate(() => document.querySelectorAll('#grenzenKarte img').length), 0);
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('a state from before the caps were read shows neither marks, forecasts nor rows', async (t) => {
+  const seite = await oeffnen(browser, t);
+  assert.deepEqual(await grenzenAblesen(seite), {
+    h5: { marke: null, prognose: [['', ''], false], bindet: false },
+    d7: { marke: null, prognose: [['', ''], false], bindet: false },
+    karte: false,
+    zeilen: [],
+  });
+  assert.deepEqual(seite.fehler, []);
+});
+
+test('the caps keep the dashboard\'s height and width, further caps as a few short rows', async (t) => {
+  const seite = await oeffnen(browser, t, { fenster: true });
+  const messen = async (z) => {
+    await naechsteSekunde(seite, { zustand: z });
+    return seite.evaluate(() => {
+      const karte = document.getElementById('grenzenKarte').getBoundingClientRect();
+      return {
+        breite: document.documentElement.scrollWidth,
+        ueberstand: [...document.querySelectorAll('#grenzenKarte .grenze > *, .prognose > span')]
+          .filter((e) => e.getBoundingClientRect().width && (e.getBoundingClientRect().right >
+            (e.closest('.karte').getBoundingClientRect().right - 10))).length,
+        zeilenHoehe: karte.height,
+        hoehe: Math.ceil(document.querySelector('main').getBoundingClientRect().height),
+      };
+    });
+  };
+  const ohne = await messen(ZUSTAND);
+  // The two caps' marks and forecasts go into the blocks the page already has.
+  const zwei = await messen(mitGrenzen([H5, D7]));
+  assert.ok(zwei.hoehe <= ohne.hoehe + 30 && zwei.hoehe <= 660, `${ohne.hoehe} → ${zwei.hoehe}`);
+  assert.equal(zwei.zeilenHoehe, 0);
+
+  // Both limits running out, three further caps, and no transcripts found: a screen of 768
+  // pixels with its task bar still holds the window.
+  const knapp = [{ ...H5, reicht: false, tempo: 'Limit erreicht gegen 16:20 (Reset 17:00)' },
+    { ...D7, ...KNAPP, tokens_rest: 12345678, bindend: false }, ...WEITERE];
+  for (const aenderung of [{}, { transkriptDateien: 0,
+    transkriptOrdner: ['%USERPROFILE%\\.claude\\projects', '%USERPROFILE%\\.config\\claude\\projects'] }]) {
+    const mass = await messen(mitGrenzen(knapp, aenderung));
+    assert.deepEqual([mass.breite, mass.ueberstand], [440, 0], JSON.stringify(aenderung));
+    assert.ok(mass.zeilenHoehe <= 60, `rows ${mass.zeilenHoehe}`);
+    assert.ok(mass.hoehe <= 720, `content height ${mass.hoehe}`);
+    assert.deepEqual((await fake(seite)).groessen.at(-1), [440, mass.hoehe]);
+  }
   assert.deepEqual(seite.fehler, []);
 });

@@ -119,6 +119,59 @@ TEST_F(ZweiWege, EverySequenceOfChangesGivesTheLedgerOfTheWalk) {
     EXPECT_EQ(gelaufen.Eintraege().size(), 15u);
 }
 
+// What holds a root can be replaced under it: the folder above it moved away and made anew,
+// or a link to it pointed elsewhere. The watches then follow the old folders; the notified
+// ledger must notice within a scan and find the new transcripts, and their appends after
+// that, as the walk does, without waiting for the walk of the minute.
+class ErsetzteWurzel : public ZweiWege {
+protected:
+    fs::path heim = tmp / "heim", claude = heim / ".claude";
+    Verbrauch gelaufenImHeim{{claude / "projects"}};
+    Verbrauch gemeldetImHeim{{claude / "projects"},
+                             Verbrauch::standardBlock,
+                             Verbrauch::standardZeilenGrenze,
+                             Suchweise::benachrichtigung};
+
+    void vergleicheImHeim(const std::string& schritt) {
+        jetzt += seconds{1};
+        gelaufenImHeim.Aktualisieren(jetzt);
+        const std::string soll = alsText(gelaufenImHeim);
+        EXPECT_TRUE(warteBis([&] {
+            gemeldetImHeim.Aktualisieren(jetzt);
+            return alsText(gemeldetImHeim) == soll;
+        })) << schritt;
+        EXPECT_EQ(alsText(gemeldetImHeim), soll) << schritt;
+    }
+};
+
+TEST_F(ErsetzteWurzel, AParentMovedAwayAndMadeAnew) {
+    datei(claude / "projects/p/s.jsonl", zeile("m1", "/x/web"));
+    vergleicheImHeim("start");
+    fs::rename(claude, heim / ".claude.alt");
+    // Another name: a file of the same name and size would count as the one read already.
+    datei(claude / "projects/p/t.jsonl", zeile("m2", "/x/web"));
+    vergleicheImHeim("made anew");
+    datei(claude / "projects/p/t.jsonl", zeile("m3", "/x/web"));
+    vergleicheImHeim("appended in the new one");
+    datei(heim / ".claude.alt/projects/p/s.jsonl", zeile("m4", "/x/web"));
+    vergleicheImHeim("appended in the old one");
+    ASSERT_EQ(gemeldetImHeim.Eintraege().size(), 3u);
+}
+
+TEST_F(ErsetzteWurzel, ALinkPointedElsewhere) {
+    datei(tmp / "eins/projects/p/s.jsonl", zeile("m1", "/x/web"));
+    datei(tmp / "zwei/projects/p/t.jsonl", zeile("m2", "/x/api"));
+    fs::create_directories(heim);
+    if (!verknuepfe(tmp / "eins", claude)) GTEST_SKIP() << "no links here";
+    vergleicheImHeim("start");
+    fs::remove(claude);
+    ASSERT_TRUE(verknuepfe(tmp / "zwei", claude));
+    vergleicheImHeim("pointed elsewhere");
+    datei(tmp / "zwei/projects/p/t.jsonl", zeile("m3", "/x/api"));
+    vergleicheImHeim("appended where it points now");
+    ASSERT_EQ(gemeldetImHeim.Eintraege().size(), 3u);
+}
+
 // A change the watcher cannot see, to a file reached through a link, is found by the walk
 // that runs about once a minute; until then the notified ledger does not look.
 TEST_F(ZweiWege, WhatNoNotificationShowsIsFoundByTheWalkOfTheMinute) {

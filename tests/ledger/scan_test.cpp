@@ -383,6 +383,38 @@ TEST(ScanGross, LineOfAHundredMebibytesIsReadWhole) {
     EXPECT_EQ(v.Eintraege().size(), 2u);
 }
 
+// A long line is read through its extract, which must read it as the whole line: its figures,
+// model and project count, and a flaw anywhere in it still refuses it.
+TEST(ScanGross, LongLinesOfSmallValuesCountAsTheyRead) {
+    TempOrdner tmp;
+    std::string werte = "[1";
+    for (int i = 0; i < (2 << 20); ++i) werte += ",1";
+    werte += "]";
+    const auto lang = [&](const antwort& a, const std::string& zahlen) {
+        std::string z = a.json();
+        return z.replace(z.find("\"Gern.\""), 7, zahlen);
+    };
+    schreibe(tmp / "s.jsonl",
+             lang(antwort{.id = "m1",
+                          .modell = "claude-opus-4-1",
+                          .ein = 7,
+                          .aus = 70,
+                          .cs = 700,
+                          .cl = 7000,
+                          .cwd = "/p/lang"},
+                  werte) +
+                 lang(antwort{.id = "m2"}, werte.substr(0, werte.size() - 1) + ",]") +
+                 lang(antwort{.id = "m3", .aus = 33}, werte));
+    Verbrauch v({tmp.pfad()});
+    v.Aktualisieren(utc(2025, 3, 7, 12));
+    const auto e = v.Eintraege();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(
+        std::tie(e[0].ein, e[0].aus, e[0].cs, e[0].cl, e[0].modell, e[0].projekt),
+        std::make_tuple(7, 70, 700, 7000, std::string("claude-opus-4-1"), std::string("lang")));
+    EXPECT_EQ(e[1].aus, 33);
+}
+
 // The home folder named in the environment (HOME on POSIX, USERPROFILE on Windows) holds a
 // letter outside ASCII, and so do a folder and a file below it.
 TEST(ScanHeim, TranscriptsBelowAHomeWithLettersOutsideAscii) {

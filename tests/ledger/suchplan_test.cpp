@@ -85,6 +85,31 @@ TEST_F(SuchPlan, WatchesThatCouldNotBeSetUpAreRetriedOnceAMinute) {
     EXPECT_EQ(scan(t0 + minutes{1} + seconds{1}), std::vector<std::string>{});
 }
 
+// The walk of the minute checks the watches: a file in which it found something new must have
+// been reported, before the walk or while it ran. One that was not shows deaf watches, and the
+// next scan sets them up again and walks. What came in while the walk ran goes to the next scan.
+TEST_F(SuchPlan, AWalkThatFindsWhatTheWatchesMissedArmsAnew) {
+    scan(t0);
+    plan.nachDurchlauf({"/w/alt.jsonl"});  // the first walk finds everything
+    EXPECT_EQ(scan(t0 + seconds{1}), std::vector<std::string>{});
+    EXPECT_EQ(b.aufbauten, 1);
+
+    b.berichte.push_back({true, {"/w/a.jsonl"}});
+    EXPECT_FALSE(scan(t0 + minutes{1}));
+    b.berichte.push_back({true, {"/w/b.jsonl"}});
+    plan.nachDurchlauf({"/w/a.jsonl", "/w/b.jsonl"});
+    EXPECT_EQ(scan(t0 + minutes{1} + seconds{1}), (std::vector<std::string>{"/w/b.jsonl"}));
+    EXPECT_EQ(b.aufbauten, 1);
+
+    EXPECT_FALSE(scan(t0 + minutes{2}));
+    plan.nachDurchlauf({"/w/neu/c.jsonl"});
+    EXPECT_FALSE(scan(t0 + minutes{2} + seconds{1}));
+    EXPECT_EQ(b.aufbauten, 2);
+    plan.nachDurchlauf({"/w/neu/c.jsonl"});  // found again by the walk that armed anew
+    EXPECT_EQ(scan(t0 + minutes{2} + seconds{2}), std::vector<std::string>{});
+    EXPECT_EQ(b.aufbauten, 2);
+}
+
 TEST(SuchPlanOhneWaechter, EveryScanWalks) {
     suchPlan plan(nullptr);
     EXPECT_FALSE(plan.vorScan({"/w"}, utc(2025, 3, 7)));

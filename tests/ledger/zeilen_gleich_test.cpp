@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "ledger/zeile.hpp"
 #include "tests/ledger/referenz.hpp"
 #include "tests/ledger/transkript.hpp"
 
@@ -119,6 +120,42 @@ std::vector<std::string> knifflig() {
         "\n",
         "nicht json \"usage\"\n",
     };
+}
+
+// A long line is read through its extract; every tricky line must read the same that way,
+// member by member, in its first and its cleaned form alike.
+TEST(ZeilenGleich, TheExtractReadsAsTheWholeLine) {
+    const auto alsText = [](const std::optional<jsonZeile>& z) {
+        if (!z) return std::string("keine");
+        std::string s = std::string(z->Type) + "|" + std::string(z->Timestamp) + "|" +
+                        std::string(z->RequestID) + "|" + std::string(z->Cwd) + "|";
+        if (!z->Message) return s + "-";
+        const nachricht& m = *z->Message;
+        s += std::string(m.ID) + "|" + std::string(m.Model) + "|";
+        if (m.Usage)
+            s += std::to_string(m.Usage->Input) + "," + std::to_string(m.Usage->Output) + "," +
+                 std::to_string(m.Usage->CacheCreation) + "," + std::to_string(m.Usage->CacheRead);
+        return s;
+    };
+    auto zeilen = knifflig();
+    for (const char* weitere :
+         {R"([1,2])", R"("usage")", R"({"usage":{"input_tokens":1}} {})", R"({"a":[1,2,]})",
+          R"({"a":{"b":nul}})", R"({"a":"\x"})", R"({"usage":{"input_tokens":01}})",
+          R"({"a":[[[[[[[[[[]]]]]]]]]],"type":"assistant"})", R"({"type":{"x":1},"TYPE":"a"})",
+          R"({"Message":[],"message":{"usage":{"input_tokens":3}}})", "{\"cwd\":\"/a\"\t}\r",
+          R"({"message":{"model":"m","usage":{"input_tokens":"7"},"Usage":{}}})"})
+        zeilen.push_back(weitere);
+    // Deeper than the parser goes.
+    zeilen.push_back("{\"a\":" + std::string(1100, '[') + std::string(1100, ']') + "}");
+    zeilen.push_back("{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}");
+    zeilenLeser ganz, ueberAuszug(0);
+    for (std::string z : zeilen) {
+        if (!z.empty() && z.back() == '\n') z.pop_back();
+        const simdjson::padded_string gepolstert(z);
+        const std::string_view text(gepolstert.data(), z.size());
+        const std::string erwartet = alsText(ganz.lies(text));
+        EXPECT_EQ(alsText(ueberAuszug.lies(text)), erwartet) << z;
+    }
 }
 
 // Each case in its own folder: the ledger's first scan and the plain reading, for every block

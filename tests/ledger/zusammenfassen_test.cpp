@@ -14,7 +14,7 @@ using namespace std::chrono;
 using namespace quendrel::test;
 
 Zeitpunkt berlin(int j, int mo, int t, int h = 0, int mi = 0, int s = 0) {
-    return ausLokal(j, mo, t, h, mi, s);
+    return *ausLokal(j, mo, t, h, mi, s);
 }
 
 antwort tokens(std::int64_t ein) {

@@ -73,6 +73,18 @@ TEST_F(ResetZeit, YearWithoutYearRollsOverAtTheTurnOfTheYear) {
            utc(2025, 12, 31, 22));
 }
 
+// A year the time type cannot hold gives no reading: it once wrapped round to a reset some
+// months away. The last years it holds still read.
+TEST_F(ResetZeit, YearBeyondWhatTheTimeHoldsGivesNoReading) {
+    pruefe({{"Jan 2, 2612, 3:05pm", std::nullopt},
+            {"Jan 2, 0000, 3:05pm", std::nullopt},
+            {"Dec 31, 9999 at 11pm", std::nullopt},
+            {"Jan 2, 2262, 3:05pm", utc(2262, 1, 2, 14, 5)},
+            {"Jan 2, 1677, 3:05pm", std::nullopt},
+            {"Jan 2, 1900, 3:05pm", utc(1900, 1, 2, 14, 5)}},
+           dienstag);
+}
+
 TEST_F(ResetZeit, ClockTimeMovesWithDaylightSavingChange) {
     // 24 elapsed hours after a passed 15:00 on the day before a change are 16:00 in spring
     // and 14:00 in autumn; a date in the phrase keeps its clock time.

@@ -3,14 +3,23 @@
 # installer, run silently (twice, the second time over itself), puts the same files into the
 # user's own programs folder, makes the Start-menu entry and registers its uninstaller for this
 # user only. The uninstaller, started as Windows starts it, then leaves nothing but the user's
-# first-start marker and Run values that are not Quendrel's; it also takes the web view's
-# profile that the program made. The programs are never started.
-# Usage: installer.sh VERSION SETUP.exe ZIP
+# first-start marker, the usage history and Run values that are not Quendrel's; it also takes
+# the web view's profile that the program made. Installing over a running Quendrel ends it
+# first: one that answers (the installed program itself, on a stand-in runtime that never
+# finishes its page) ends itself when asked, one that no longer answers (the stand-in's call
+# never returns) is ended by force after a few seconds, and a program of the same name in
+# another folder is left running; uninstalling does the same.
+# Usage: installer.sh VERSION SETUP.exe ZIP STANDIN_RUNTIME.dll STANDIN_PROGRAM.exe
 set -euo pipefail
-[ $# -eq 3 ] || { echo "Aufruf: $0 VERSION SETUP.exe ZIP" >&2; exit 2; }
+[ $# -eq 5 ] || {
+  echo "Aufruf: $0 VERSION SETUP.exe ZIP STANDIN_RUNTIME.dll STANDIN_PROGRAM.exe" >&2
+  exit 2
+}
 version=$1
 setup=$(realpath "$2")
 zip=$(realpath "$3")
+falsche_laufzeit=$(realpath "$4")
+stellvertreter=$(realpath "$5")
 wurzel=$(cd "$(dirname "$0")/../.." && pwd)
 # A prefix of its own: this test writes the user's Run key, which other Windows tests use too.
 export WINEPREFIX=${QUENDREL_INSTALLER_PREFIX:-$wurzel/build/wine-installer}
@@ -20,6 +29,21 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cmake=${CMAKE_COMMAND:-cmake}
 
 wine() { "$wurzel/tools/windows/wine.sh" "$@" </dev/null; }
+winpfad() { wine winepath -w "$1" | tr -d '\r'; }
+laeuft() { kill -0 "$1" 2>/dev/null; }
+warte_bis() {  # up to 60 s for a command to succeed
+  local i
+  for i in $(seq 600); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+beendet() { status_von "$1" >/dev/null; }
+# The exit status of the background process $1, once it has ended (up to 60 s).
+status_von() {
+  warte_bis bash -c "! kill -0 $1 2>/dev/null" || return 1
+  local s=0
+  wait "$1" || s=$?
+  echo "$s"
+}
 umgebung() { wine cmd /c "echo %$1%" | tr -d '\r'; }
 unixpfad() { wine winepath -u "$1" | tr -d '\r'; }
 # "TYPE DATA" of a registry value; nothing when the value is missing.
@@ -57,6 +81,7 @@ marke_inhalt='{"autostart":true,"erster_start":"2025-03-30T02:30:00+02:00"}'
 autostart='"C:\Nirgends\quendrel.exe" --hintergrund'
 
 aufraeumen() {
+  for p in "${hintergrund[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$ordner" "$profil" "$verknuepfung" "$(dirname "$marke")"
   wine reg delete "$deinst" /f >/dev/null 2>&1 || true
   for name in Quendrel Nachbar; do
@@ -65,6 +90,7 @@ aufraeumen() {
 }
 # Whatever an earlier run left, and at the end whatever this one leaves; then the prefix's
 # processes are let end, so none holds on to the caller's output.
+hintergrund=()
 aufraeumen
 tmp=$(mktemp -d)
 trap 'aufraeumen; rm -rf "$tmp"; "$wineserver" -w' EXIT
@@ -103,6 +129,51 @@ WERTE
 pruefe "nothing registered for all users" \
   fehlt 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quendrel'
 
+# A later start (the marker is there), so the program switches no autostart on: Wine would
+# start that value whenever the prefix's server starts.
+mkdir -p "$(dirname "$marke")"
+printf '%s' "$marke_inhalt" >"$marke"
+mkdir -p "$tmp/laufzeit/EBWebView/x64"
+cp "$falsche_laufzeit" "$tmp/laufzeit/EBWebView/x64/EmbeddedBrowserWebView.dll"
+# Quendrel running as it does, its page still loading; with "haengt", its window no longer
+# answers. The stand-in runtime notes that it was called, and whether the process ended
+# itself ("gestartet.ende").
+starte_quendrel() {
+  rm -f "$tmp/gestartet" "$tmp/gestartet.ende"
+  local haengt=()
+  [ -z "${1:-}" ] || haengt=(QUENDREL_FALSCHE_WEBVIEW2_HAENGT=1)
+  env "${haengt[@]}" WEBVIEW2_BROWSER_EXECUTABLE_FOLDER="$(winpfad "$tmp/laufzeit")" \
+    QUENDREL_FALSCHE_WEBVIEW2_WARTET="$(winpfad "$tmp/gestartet")" \
+    "$wurzel/tools/windows/wine.sh" "$ordner/quendrel.exe" --hintergrund \
+    </dev/null >/dev/null 2>&1 &
+  hintergrund+=($!)
+  warte_bis test -e "$tmp/gestartet"
+}
+selbst_beendet() { test -e "$tmp/gestartet.ende"; }
+mit_gewalt_beendet() { test ! -e "$tmp/gestartet.ende"; }
+# Another program under the same name in another folder.
+mkdir -p "$tmp/anderswo"
+cp "$stellvertreter" "$tmp/anderswo/quendrel.exe"
+echo haengen >"$tmp/anderswo/plan"
+"$wurzel/tools/windows/wine.sh" "$tmp/anderswo/quendrel.exe" </dev/null >/dev/null 2>&1 &
+namensvetter=$!
+hintergrund+=("$namensvetter")
+
+pruefe "Quendrel runs from the install folder" starte_quendrel
+quendrel_pid=${hintergrund[-1]}
+pruefe "installing over it" wine "$setup" /S
+pruefe "it has ended" gleich "$(status_von "$quendrel_pid")" 0
+pruefe "ended itself when asked" selbst_beendet
+pruefe "Quendrel runs and no longer answers" starte_quendrel haengt
+quendrel_pid=${hintergrund[-1]}
+pruefe "installing over it" wine "$setup" /S
+pruefe "it has ended" beendet "$quendrel_pid"
+pruefe "ended by force after the wait" mit_gewalt_beendet
+pruefe "the program of the same name elsewhere still runs" laeuft "$namensvetter"
+for datei in quendrel.exe quendrel-status.exe; do
+  pruefe "installed $datei is the zip's after both" cmp -s "$ordner/$datei" "$tmp/$datei"
+done
+
 # What the program leaves once it has run: the marker, the web view's profile, and autostart
 # switched on.
 mkdir -p "$(dirname "$marke")" "$profil/WebView2/EBWebView/Default"
@@ -114,14 +185,25 @@ pruefe "Run value Quendrel set up" \
   gleich "$(wert "$lauf" Quendrel)" "REG_SZ $autostart"
 
 deinstallierer=$(wert "$deinst" UninstallString | sed -n 's/^REG_SZ "\(.*\)"$/\1/p')
+pruefe "Quendrel runs before uninstalling" starte_quendrel
+quendrel_pid=${hintergrund[-1]}
+pruefe "and made the stale Run value name itself" \
+  gleich "$(wert "$lauf" Quendrel)" "REG_SZ \"$ordner_win\\quendrel.exe\" --hintergrund"
 pruefe "silent uninstall" wine "$deinstallierer" /S
 # The uninstaller hands over to a copy of itself in the temp folder and returns at once; that
 # copy has finished when the prefix's last process has ended.
+pruefe "uninstalling ended it" beendet "$quendrel_pid"
+pruefe "as it ends itself" selbst_beendet
+pruefe "and left the program of the same name" laeuft "$namensvetter"
+kill "$namensvetter"
 "$wineserver" -w
 
 pruefe "install folder removed" fehlt_datei "$ordner"
 pruefe "Start-menu entry removed" fehlt_datei "$verknuepfung"
-pruefe "web view profile removed" fehlt_datei "$profil"
+pruefe "web view profile removed" fehlt_datei "$profil/WebView2"
+# The usage history that the running Quendrel began beside it is the user's, and stays.
+pruefe "only the usage history stays beside it" \
+  bash -c '[ -z "$(find "$1" -mindepth 1 -maxdepth 1 ! -name "verlauf.sqlite*")" ]' _ "$profil"
 pruefe "uninstall registration removed" fehlt "$deinst"
 pruefe "Run value Quendrel removed" gleich "$(wert "$lauf" Quendrel)" ""
 pruefe "other Run values kept" gleich "$(wert "$lauf" Nachbar)" 'REG_SZ C:\Nachbar\nachbar.exe'

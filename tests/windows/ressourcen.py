@@ -1,6 +1,6 @@
 """Reads the resources of the built Windows programs straight from their PE files and checks
-what Windows takes from them: the manifest (DPI awareness, no elevation, common controls 6,
-supported systems), the icon group (six sizes at 32 bits) and the version record.
+what Windows takes from them: the manifest (DPI awareness, long paths, no elevation, common
+controls 6, supported systems), the icon group (six sizes at 32 bits) and the version record.
 Usage: ressourcen.py PROGRAMM.exe...          every program's resources
        ressourcen.py --installer SETUP.exe    the installer runs without elevation
 """
@@ -13,7 +13,7 @@ RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM3 = "{urn:schemas-microsoft-com:asm.v3}"
 KOMPAT = "{urn:schemas-microsoft-com:compatibility.v1}"
-# Windows reads the two DPI settings only in these namespaces.
+# Windows reads the DPI and long-path settings only in these namespaces.
 DPI_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
 DPI_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 
@@ -106,7 +106,8 @@ def manifest_fehler(xml, nur_rechte=False):
     if systeme != SYSTEME:
         fehler.append(f"supportedOS {sorted(systeme)}")
     for element, erwartet in ((DPI_2005 + "dpiAware", ["true/pm"]),
-                              (DPI_2016 + "dpiAwareness", ["PerMonitorV2, PerMonitor"])):
+                              (DPI_2016 + "dpiAwareness", ["PerMonitorV2, PerMonitor"]),
+                              (DPI_2016 + "longPathAware", ["true"])):
         werte = [(e.text or "").strip() for e in wurzel.iter(element)]
         if werte != erwartet:
             fehler.append(f"{element}: {werte}, erwartet {erwartet}")

@@ -400,8 +400,13 @@ LRESULT CALLBACK fensterProzedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM 
 }  // namespace
 
 WinAusstattung webView2Ausstattung() {
-    return {pruefeWebLaufzeit, [](const AnsichtEinstellungen& e, AnsichtRueckrufe r) {
+    return {pruefeWebLaufzeit,
+            [](const AnsichtEinstellungen& e, AnsichtRueckrufe r) {
                 return neueWebAnsicht(e, std::move(r));
+            },
+            [](const std::string& fehler) {
+                fensterNachfrage().melden("Quendrel kann sein Fenster nicht zeigen und endet.\n\n" +
+                                          fehler);
             }};
 }
 
@@ -422,7 +427,9 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
     if (ausstattung.pruefeLaufzeit) {
         if (auto fehler = ausstattung.pruefeLaufzeit()) return fehler;
     }
-    return lauf.laufe();
+    auto fehler = lauf.laufe();
+    if (fehler && ausstattung.meldeAbbruch) ausstattung.meldeAbbruch(*fehler);
+    return fehler;
 }
 
 std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstellungen) {

@@ -18,6 +18,9 @@ struct WinAusstattung {
     // Makes the web view in the window; on the window's thread, once more after each failure of the
     // view's own process.
     AnsichtFabrik neueAnsicht;
+    // Tells the user why the window's run ended early (its web view could not start, say): a
+    // windowed program has no console for the error text. Nothing when empty.
+    std::function<void(const std::string& fehler)> meldeAbbruch;
 };
 
 // The installed WebView2 runtime, checked by pruefeWebLaufzeit.

@@ -20,6 +20,10 @@ bool frageMitFenster(const std::string& frage) {
                        MB_YESNO | MB_ICONWARNING | MB_SETFOREGROUND) == IDYES;
 }
 
+void meldeMitFenster(const std::string& text) {
+    MessageBoxW(nullptr, breit(text).c_str(), titel, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 bool oeffneImBrowser(std::string_view adresse) {
     // The shell may hand the address to an extension that needs COM on this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -32,7 +36,7 @@ bool oeffneImBrowser(std::string_view adresse) {
 }  // namespace
 
 Nachfrage fensterNachfrage() {
-    return {frageMitFenster, oeffneImBrowser};
+    return {frageMitFenster, oeffneImBrowser, meldeMitFenster};
 }
 
 std::optional<std::string> pruefeWebLaufzeit() {

@@ -406,9 +406,11 @@ void legeUmgebungAn(const Anker& anker, const UmgebungsStart& start) {
             legeSteuerungAn(anker, *z);
             return S_OK;
         });
-    const HRESULT ergebnis = start ? start(fertig.get()) : E_POINTER;
-    if (FAILED(ergebnis)) {
-        meldeFehler(anker, "WebView2 nicht startbar (" + hresultText(ergebnis) + ")");
+    const UmgebungsAnfang anfang = start ? start(fertig.get()) : UmgebungsAnfang(E_POINTER);
+    if (FAILED(anfang.ergebnis)) {
+        meldeFehler(anker, "WebView2 nicht startbar" +
+                               (anfang.grund.empty() ? "" : ": " + anfang.grund) + " (" +
+                               hresultText(anfang.ergebnis) + ")");
     }
 }
 
@@ -473,7 +475,9 @@ private:
 UmgebungsStart installierteUmgebung() {
     return [](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fertig) {
         const LaufzeitLage lage = findeLaufzeit();
-        if (lage.befund != LaufzeitBefund::bereit) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+        if (lage.befund != LaufzeitBefund::bereit) {
+            return UmgebungsAnfang(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+        }
         return erzeugeUmgebung(lage, nutzerDatenOrdner(), fertig);
     };
 }

@@ -40,21 +40,63 @@ bool nennt(const LaufzeitVersion& v) {
     return v != LaufzeitVersion{};
 }
 
-void nimmAuf(std::vector<LaufzeitOrt>& orte, std::string_view versionTeil, std::string ordner) {
+struct gefunden {
+    int rang;
+    LaufzeitOrt ort;
+};
+
+void nimmAuf(std::vector<gefunden>& orte, int rang, std::string_view versionTeil,
+             std::string ordner) {
     const auto version = leseLaufzeitVersion(versionTeil);
     if (!version || !nennt(*version)) return;
-    for (const auto& ort : orte) {
-        if (gleicherOrdner(ort.ordner, ordner)) return;
+    for (const auto& g : orte) {
+        if (gleicherOrdner(g.ort.ordner, ordner)) return;
     }
-    orte.push_back({*version, std::move(ordner)});
+    orte.push_back({rang, {*version, std::move(ordner)}});
+}
+
+std::string_view ohneRand(std::string_view text) {
+    const auto anfang = text.find_first_not_of(" \t");
+    if (anfang == std::string_view::npos) return {};
+    return text.substr(anfang, text.find_last_not_of(" \t") - anfang + 1);
+}
+
+bool istAbsolut(std::string_view pfad) {
+    const bool laufwerk =
+        pfad.size() >= 3 && pfad[1] == ':' && trenner.find(pfad[2]) != std::string_view::npos &&
+        ((pfad[0] >= 'A' && pfad[0] <= 'Z') || (pfad[0] >= 'a' && pfad[0] <= 'z'));
+    return laufwerk || pfad.starts_with("\\\\") || pfad.starts_with("//");
+}
+
+// The stable Edge browser's folders, which hold a WebView2 library that hosts may not use.
+bool istEdgeBrowser(std::string_view ordner) {
+    std::string vergleich;
+    for (const char c : ordner) vergleich += ordnerZeichen(c);
+    vergleich += '\\';
+    return vergleich.find("\\edge\\application\\") != std::string::npos;
 }
 
 std::string fehlerGrund(const LaufzeitLage& lage) {
+    const std::string wo = lage.vorgabe.empty() ? "" : " im vorgegebenen Ordner " + lage.vorgabe;
     if (lage.befund == LaufzeitBefund::zuAlt && lage.neueste) {
-        return "WebView2-Laufzeit " + versionText(*lage.neueste) + " ist zu alt, nötig ist " +
+        return "WebView2-Laufzeit " + versionText(*lage.neueste) + wo + " ist zu alt, nötig ist " +
                versionText(mindestLaufzeit) + " oder neuer";
     }
+    if (!lage.vorgabe.empty()) return "keine nutzbare WebView2-Laufzeit" + wo;
     return "WebView2-Laufzeit fehlt";
+}
+
+// The override names the folder: installing the runtime would change nothing.
+std::string vorgabeMeldung(const LaufzeitLage& lage) {
+    return "Quendrel zeigt sein Fenster mit der Microsoft Edge WebView2-Laufzeit an. Die "
+           "Umgebungsvariable WEBVIEW2_BROWSER_EXECUTABLE_FOLDER oder die Richtlinie "
+           "BrowserExecutableFolder verlangt die Laufzeit aus dem Ordner \"" +
+           lage.vorgabe + "\", doch dort ist " +
+           (lage.befund == LaufzeitBefund::zuAlt && lage.neueste
+                ? "nur Version " + versionText(*lage.neueste) + ", Quendrel braucht " +
+                      versionText(mindestLaufzeit) + " oder neuer."
+                : "keine Laufzeit, die WebView2-Programme nutzen können.") +
+           "\n\nQuendrel kann sein Fenster so nicht zeigen und endet.";
 }
 
 }  // namespace
@@ -84,18 +126,23 @@ std::string versionText(const LaufzeitVersion& version) {
 }
 
 std::vector<LaufzeitOrt> laufzeitOrte(std::span<const Fundstelle> fundstellen) {
-    std::vector<LaufzeitOrt> orte;
+    std::vector<gefunden> alle;
     for (const auto& f : fundstellen) {
         // The folder in use is what the runtime's own loader takes; the newest installed one
         // beside it may wait for the runtime's next start.
         if (!f.ordner.empty()) {
-            nimmAuf(orte, letzterTeil(f.ordner), std::string(ohneEndtrenner(f.ordner)));
+            nimmAuf(alle, f.rang, letzterTeil(f.ordner), std::string(ohneEndtrenner(f.ordner)));
         }
         if (!f.ort.empty() && !f.version.empty()) {
-            nimmAuf(orte, f.version, std::string(ohneEndtrenner(f.ort)) + '\\' + f.version);
+            nimmAuf(alle, f.rang, f.version, std::string(ohneEndtrenner(f.ort)) + '\\' + f.version);
         }
     }
-    std::ranges::stable_sort(orte, std::ranges::greater{}, &LaufzeitOrt::version);
+    // A channel found is taken before any later one, however new that is.
+    std::ranges::stable_sort(alle, [](const gefunden& a, const gefunden& b) {
+        return a.rang != b.rang ? a.rang < b.rang : a.ort.version > b.ort.version;
+    });
+    std::vector<LaufzeitOrt> orte;
+    for (auto& g : alle) orte.push_back(std::move(g.ort));
     return orte;
 }
 
@@ -107,7 +154,9 @@ LaufzeitLage bewerteLaufzeit(std::span<const Fundstelle> fundstellen,
                              const std::function<bool(const std::string&)>& bibliothekDa) {
     LaufzeitLage lage;
     const auto orte = laufzeitOrte(fundstellen);
-    if (!orte.empty()) lage.neueste = orte.front().version;
+    for (const auto& ort : orte) {
+        if (!lage.neueste || ort.version > *lage.neueste) lage.neueste = ort.version;
+    }
     for (const auto& ort : orte) {
         if (ort.version >= mindestLaufzeit && bibliothekDa &&
             bibliothekDa(laufzeitBibliothek(ort.ordner))) {
@@ -120,6 +169,57 @@ LaufzeitLage bewerteLaufzeit(std::span<const Fundstelle> fundstellen,
         lage.befund = LaufzeitBefund::zuAlt;
     }
     return lage;
+}
+
+LaufzeitVorgaben leseVorgaben(const std::optional<std::string>& ordner,
+                              const std::optional<std::string>& kanal,
+                              std::string_view programmOrdner) {
+    LaufzeitVorgaben vorgaben;
+    const std::string_view text = ordner ? ohneRand(*ordner) : std::string_view{};
+    if (!text.empty()) {
+        vorgaben.browserOrdner = istAbsolut(text) ? std::string(ohneEndtrenner(text))
+                                                  : std::string(ohneEndtrenner(programmOrdner)) +
+                                                        '\\' + std::string(ohneEndtrenner(text));
+    }
+    vorgaben.umgekehrt = kanal && ohneRand(*kanal) == "1";
+    return vorgaben;
+}
+
+LaufzeitLage bewerteVorgabe(const std::string& ordner, std::optional<LaufzeitVersion> version) {
+    LaufzeitLage lage;
+    lage.vorgabe = ordner;
+    lage.neueste = version;
+    if (!version || istEdgeBrowser(ordner)) return lage;
+    if (*version < mindestLaufzeit) {
+        lage.befund = LaufzeitBefund::zuAlt;
+        return lage;
+    }
+    lage.befund = LaufzeitBefund::bereit;
+    lage.nutzbar.push_back({*version, std::string(ohneEndtrenner(ordner)), true});
+    return lage;
+}
+
+void nimmLadeprogramm(LaufzeitLage& lage, const std::string& bibliothek,
+                      std::optional<LaufzeitVersion> version) {
+    if (!version || !nennt(*version)) return;
+    if (!lage.neueste || *version > *lage.neueste) lage.neueste = version;
+    if (*version >= mindestLaufzeit) {
+        lage.ladeprogramm = bibliothek;
+        lage.befund = LaufzeitBefund::bereit;
+    } else if (lage.befund == LaufzeitBefund::fehlt) {
+        lage.befund = LaufzeitBefund::zuAlt;
+    }
+}
+
+std::optional<LaufzeitVersion> leseAngeboteneVersion(std::string_view text) {
+    return leseLaufzeitVersion(text.substr(0, text.find(' ')));
+}
+
+std::string fehlendeFunktion(const LaufzeitOrt& ort) {
+    return "der WebView2-Laufzeit " + versionText(ort.version) + " in " + ort.ordner +
+           " fehlt die Funktion CreateWebViewEnvironmentWithOptionsInternal, über die Quendrel "
+           "sie ohne Microsofts Ladeprogramm startet; mit WebView2Loader.dll aus Microsofts "
+           "WebView2-SDK neben quendrel.exe startet Quendrel sie über dieses";
 }
 
 std::string laufzeitFrage(const LaufzeitLage& lage) {
@@ -136,6 +236,10 @@ std::string laufzeitFrage(const LaufzeitLage& lage) {
 std::optional<std::string> pruefeLaufzeit(const LaufzeitLage& lage, const Nachfrage& nachfrage) {
     if (lage.befund == LaufzeitBefund::bereit) return std::nullopt;
     const std::string grund = fehlerGrund(lage);
+    if (!lage.vorgabe.empty()) {
+        if (nachfrage.melden) nachfrage.melden(vorgabeMeldung(lage));
+        return grund;
+    }
     if (!nachfrage.fragen || !nachfrage.fragen(laufzeitFrage(lage))) {
         return grund + "; Installation abgelehnt";
     }

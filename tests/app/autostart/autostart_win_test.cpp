@@ -1,6 +1,10 @@
-// The Run key value: the exact form that switching on writes, and which values count as on.
+// The Run key value: the exact form that switching on writes, which values count as on, and
+// how each start makes a stale value name the running program. Against the registry itself
+// (under Wine, the prefix's).
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "app/autostart/autostart.hpp"
+#include "base/heim.hpp"
+#include "base/utf16_win.hpp"
 #include "tests/app/temp_heim.hpp"
+#include "tests/hilfen/umgebung.hpp"
 
 namespace quendrel {
 namespace {
@@ -88,9 +95,19 @@ TEST_F(AutostartRun, OnWritesTheQuotedProgramPathWithTheHiddenSwitch) {
     EXPECT_TRUE(fehler->starts_with("Kein Autostart-Eintrag: ")) << *fehler;
 }
 
-// Any string counts, whatever it names; a value of another type is off until switching on
-// replaces it, and switching off removes it whatever its type.
-TEST_F(AutostartRun, OnlyStringValuesCountAsOn) {
+std::wstring ordnerVon(const std::wstring& pfad) {
+    return pfad.substr(0, pfad.find_last_of(L'\\'));
+}
+
+// A string that names an existing program counts, whichever program it is; a value that names
+// none, or of another type, is off until switching on replaces it, and switching off removes
+// it whatever its type.
+TEST_F(AutostartRun, OnlyStringValuesNamingAProgramCountAsOn) {
+    const test::Variable ort("QUENDREL_TESTORT", schmal(ordnerVon(programmPfad())));
+    const std::wstring datei = programmPfad().substr(ordnerVon(programmPfad()).size() + 1);
+    // A copy in the test's home: another program that exists.
+    const std::wstring anderes = breit(pfadText(heimOrdner())) + L"\\anderes programm.exe";
+    CopyFileW(programmPfad().c_str(), anderes.c_str(), FALSE);
     const struct {
         const char* name;
         Wert wert;
@@ -98,11 +115,15 @@ TEST_F(AutostartRun, OnlyStringValuesCountAsOn) {
     } faelle[] = {
         {"DWORD", zahl(REG_DWORD, 1, 4), false},
         {"QWORD", zahl(REG_QWORD, 1, 8), false},
-        {"binär", text(REG_BINARY, L"\"C:\\q.exe\" --hintergrund"), false},
-        {"mehrere Texte", text(REG_MULTI_SZ, std::wstring(L"C:\\q.exe\0", 9)), false},
-        {"leerer Text", text(REG_SZ, L""), true},
-        {"alter Ort", text(REG_SZ, L"\"C:\\alter Ort\\quendrel.exe\" --hintergrund"), true},
-        {"erweiterbar", text(REG_EXPAND_SZ, L"%LOCALAPPDATA%\\Quendrel\\quendrel.exe"), true},
+        {"binär", text(REG_BINARY, L"\"" + programmPfad() + L"\" --hintergrund"), false},
+        {"mehrere Texte", text(REG_MULTI_SZ, programmPfad() + std::wstring(L"\0", 1)), false},
+        {"leerer Text", text(REG_SZ, L""), false},
+        {"alter Ort", text(REG_SZ, L"\"C:\\alter Ort\\quendrel.exe\" --hintergrund"), false},
+        {"ein Ordner", text(REG_SZ, L"\"" + ordnerVon(programmPfad()) + L"\""), false},
+        {"ein anderes Programm", text(REG_SZ, L"\"" + anderes + L"\" --hintergrund"), true},
+        {"ohne Anführungszeichen", text(REG_SZ, programmPfad() + L" --hintergrund"), true},
+        {"erweiterbar", text(REG_EXPAND_SZ, L"\"%QUENDREL_TESTORT%\\" + datei + L"\""), true},
+        {"erweiterbar, nirgends", text(REG_EXPAND_SZ, L"%QUENDREL_NIRGENDS%\\quendrel.exe"), false},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -117,6 +138,63 @@ TEST_F(AutostartRun, OnlyStringValuesCountAsOn) {
         erwarteUnserenWert();
         EXPECT_FALSE(SetzeAutostart(false));
     }
+}
+
+// Each start: a value that names another program, or one that no longer exists, is made to
+// name the running one; ours (in any case) and a value that starts nothing stay as they are,
+// and without a value nothing is written.
+TEST_F(AutostartRun, EachStartMakesAStaleValueNameTheRunningProgram) {
+    // A copy in the test's home: another program that exists.
+    const std::wstring anderes = breit(pfadText(heimOrdner())) + L"\\anderes programm.exe";
+    CopyFileW(programmPfad().c_str(), anderes.c_str(), FALSE);
+    std::wstring gross = programmPfad();
+    CharUpperBuffW(gross.data(), static_cast<DWORD>(gross.size()));
+    const struct {
+        const char* name;
+        std::optional<Wert> wert;
+        bool erneuert;
+    } faelle[] = {
+        {"verschobener Zip-Ordner",
+         text(REG_SZ, L"\"C:\\Alter Ort\\quendrel\\quendrel.exe\" --hintergrund"), true},
+        {"anderswo installiert", text(REG_SZ, L"\"" + anderes + L"\" --hintergrund"), true},
+        {"ohne den Schalter", text(REG_SZ, L"\"" + programmPfad() + L"\""), true},
+        {"unser Wert", text(REG_SZ, L"\"" + programmPfad() + L"\" --hintergrund"), false},
+        {"unser Wert, anders geschrieben", text(REG_SZ, L"\"" + gross + L"\" --hintergrund"),
+         false},
+        {"eine Zahl", zahl(REG_DWORD, 1, 4), false},
+        {"kein Wert", std::nullopt, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        SetzeAutostart(false);
+        if (f.wert) setzeWert(*f.wert);
+        AutostartAuffrischen();
+        if (f.erneuert) {
+            erwarteUnserenWert();
+            EXPECT_TRUE(AutostartAktiv());
+        } else if (f.wert) {
+            const auto wert = liesWert();
+            ASSERT_TRUE(wert);
+            EXPECT_EQ(wert->typ, f.wert->typ);
+            EXPECT_EQ(wert->daten, f.wert->daten);
+        } else {
+            EXPECT_FALSE(liesWert());
+        }
+    }
+    SetzeAutostart(false);
+}
+
+// A later start (the marker is there) refreshes the value; the first one writes ours anyway.
+TEST_F(AutostartRun, ALaterStartRefreshesTheValue) {
+    const auto marke = heimOrdner() / ".quendrel" / "app.json";
+    std::filesystem::create_directories(marke.parent_path());
+    std::ofstream(marke) << "{}";
+    setzeWert(text(REG_SZ, L"\"C:\\Alter Ort\\quendrel.exe\" --hintergrund"));
+    EXPECT_FALSE(AutostartAktiv());
+    ersterStart();
+    erwarteUnserenWert();
+    EXPECT_TRUE(AutostartAktiv());
+    SetzeAutostart(false);
 }
 
 }  // namespace

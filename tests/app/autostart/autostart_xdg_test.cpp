@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -87,11 +88,54 @@ TEST_F(AutostartXdg, HiddenEntryOrFolderCountsAsOff) {
     EXPECT_TRUE(fs::is_directory(konfig / "autostart" / "quendrel.desktop"));
 }
 
+// A write that fails (here the new entry's place leads to a full disk) says so and leaves
+// nothing behind: neither an entry nor the half-written one beside it.
+TEST_F(AutostartXdg, FailedWriteLeavesNothingBehind) {
+    const fs::path ordner = konfig / "autostart";
+    fs::create_directories(ordner);
+    fs::create_symlink("/dev/full", ordner / "quendrel.desktop.neu");
+    EXPECT_TRUE(SetzeAutostart(true));
+    EXPECT_FALSE(AutostartAktiv());
+    EXPECT_TRUE(fs::is_empty(ordner));
+}
+
 TEST_F(AutostartXdg, EntryOfAnotherProgramPathStillCountsAsOn) {
     fs::create_directories(konfig / "autostart");
     std::ofstream(konfig / "autostart" / "quendrel.desktop")
         << "[Desktop Entry]\nExec=\"/alter/ort/quendrel\" --hintergrund\n";
     EXPECT_TRUE(AutostartAktiv());
+}
+
+// Each start: an entry naming another program is written anew for this one; ours, a hidden
+// one and none stay as they are.
+TEST_F(AutostartXdg, EachStartMakesAnEntryOfAnotherProgramNameThisOne) {
+    const fs::path eintrag = konfig / "autostart" / "quendrel.desktop";
+    const std::string programm = fs::read_symlink("/proc/self/exe").string();
+    const std::string unserer = autostartEintrag(programm) + "X-Eigenes=ja\n";
+    const std::string versteckt = "[Desktop Entry]\nExec=/alter/ort/quendrel\nHidden=true\n";
+    const struct {
+        const char* name;
+        std::optional<std::string> vorher;
+        std::optional<std::string> nachher;
+    } faelle[] = {
+        {"anderes Programm", "[Desktop Entry]\nExec=\"/alter/ort/quendrel\" --hintergrund\n",
+         autostartEintrag(programm)},
+        {"unserer, mit eigener Zeile", unserer, unserer},
+        {"versteckt", versteckt, versteckt},
+        {"keiner", std::nullopt, std::nullopt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs::create_directories(eintrag.parent_path());
+        fs::remove(eintrag);
+        if (f.vorher) std::ofstream(eintrag) << *f.vorher;
+        AutostartAuffrischen();
+        if (f.nachher) {
+            EXPECT_EQ(lies(eintrag), *f.nachher);
+        } else {
+            EXPECT_FALSE(fs::exists(eintrag));
+        }
+    }
 }
 
 }  // namespace

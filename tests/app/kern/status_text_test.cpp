@@ -171,6 +171,59 @@ TEST(StatusText, ZustaendeInDenWortenDerSeite) {
     }
 }
 
+// Names come from transcripts, the claude tool and the device: a control character in one
+// (C0, DEL, C1) must not reach the terminal, where ESC ] retitles the window, ESC [ 2 J clears
+// it and a carriage return or line feed fakes a line. Each shows as a visible escape instead.
+TEST(StatusText, SteuerzeichenInNamenErscheinenMaskiert) {
+    std::string boese =
+        "a\x1b]0;pwned\x07\x1b[2J\rb\nc\x7f"
+        "d\xc2\x9b"
+        "e";
+    boese += '\0';
+    boese += 'f';
+    const std::string_view boeseText(boese.data(), boese.size());
+    const std::string sichtbar =
+        "\\u001b]0;pwned\\u0007\\u001b[2J\\u000db\\u000ac\\u007fd"
+        "\\u009be\\u0000f";
+    const struct {
+        const char* fall;
+        void (*setze)(Zustand&, const std::string&);
+    } faelle[] = {
+        {"Projekt",
+         [](Zustand& z, const std::string& n) {
+        (*z.zusammenfassung.Projekte)[0].name = n; }},
+        {"Modell",
+         [](Zustand& z, const std::string& n) {
+        (*z.zusammenfassung.Modelle)[1].name = n; }},
+        {"Abo", [](Zustand& z, const std::string& n) {
+        z.Abo = n; }},
+        {"Firmware",
+         [](Zustand& z, const std::string& n) {
+        z.DisplayVerbunden = true;
+        z.Firmware = n;
+         }},
+        {"Anschluss",
+         [](Zustand& z, const std::string& n) {
+        z.DisplayVerbunden = true;
+        z.Anschluss = n;
+         }},
+    };
+    const std::string ohne = alsText(beispiel(), true);
+    const auto zeilenOhne = std::count(ohne.begin(), ohne.end(), '\n');
+    for (const auto& f : faelle) {
+        Zustand z = beispiel();
+        f.setze(z, std::string(boeseText));
+        const std::string text = alsText(z, true);
+        EXPECT_NE(text.find(sichtbar), std::string::npos) << f.fall << "\n" << text;
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7f)) << f.fall << ": " << int(b);
+        }
+        EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << f.fall;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), zeilenOhne) << f.fall;
+    }
+}
+
 // Before the first computation there is nothing to list, and nothing breaks.
 TEST(StatusText, LeererZustand) {
     EXPECT_EQ(alsText(Zustand{}, false),

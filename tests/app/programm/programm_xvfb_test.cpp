@@ -355,8 +355,8 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     ASSERT_FALSE(etwasSichtbar());
 
-    // It asks to start hidden too; a hand-over does not look at that. It runs the claude tool
-    // before it hands over, and that run must not outlive it either.
+    // It asks to start hidden too; a hand-over does not look at that. Nothing it might have
+    // started outlives it.
     const std::string zweiteMarke = "QUENDREL_LAUF=" + std::to_string(getpid()) + "-zweiter";
     Kindprozess& zweiter = starte({"--hintergrund"}, {zweiteMarke});
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
@@ -366,6 +366,22 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     EXPECT_TRUE(zweiter.ausgabe().empty());
     EXPECT_TRUE(warteBis([&] { return markierteProzesse(zweiteMarke).empty(); }));
     EXPECT_FALSE(erster.warteAufEnde(0ms));
+}
+
+// A second launch hands over before anything else starts: it never runs the claude tool.
+TEST_F(ProgrammTest, ZweiterStartUebergibtOhneDenClaudeLauf) {
+    const fs::path aufrufe = heim.ordner("claude") / "aufrufe";
+    heim.setzeClaude("echo \"${QUENDREL_LAUF:-erster} $1\" >> '" + aufrufe.string() +
+                     "'\necho '{\"loggedIn\":false}'");
+    Oeffnungen abfragen = seitenabfragen();
+    Kindprozess& erster = starte({"--hintergrund"});
+    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis([&] { return lies(aufrufe).find("erster auth") != std::string::npos; }));
+
+    Kindprozess& zweiter = starte({"--hintergrund"}, {"QUENDREL_LAUF=zweiter"});
+    EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
+    EXPECT_TRUE(warteBis([&] { return hauptfenster().has_value(); }));
+    EXPECT_EQ(lies(aufrufe).find("zweiter"), std::string::npos) << lies(aufrufe);
 }
 
 // The claude run a second launch starts before it hands over lies in a process group of its
@@ -430,6 +446,30 @@ TEST_F(ProgrammTest, EndsignaleBeendenToolLaeufeUndStatusNull) {
 
         kill(programm.pid(), signal);
         EXPECT_EQ(programm.warteAufEnde(frist), 0);
+        EXPECT_FALSE(lebt(claude));
+        EXPECT_TRUE(fs::is_empty(temp));
+    }
+}
+
+// quendrel-status --limits waits for the tool's usage run, which lies in a process group of its
+// own and which only quendrel-status would end: a signal to end it ends that run and removes
+// its folder first, and then ends quendrel-status by the same signal.
+TEST_F(ProgrammTest, StatusMitLimitsBeendetAufEndsignaleSeinenToolLauf) {
+    const fs::path pidDatei = haengenderClaude();
+    for (const auto& [signal, name] :
+         {std::pair{SIGTERM, "TERM"}, std::pair{SIGINT, "INT"}, std::pair{SIGHUP, "HUP"}}) {
+        SCOPED_TRACE(name);
+        fs::remove(pidDatei);
+        const fs::path temp = heim.ordner(std::string("tmp-status-") + name);
+        Kindprozess& status =
+            starteMitHeim({QUENDREL_STATUS, "--limits"}, {"TMPDIR=" + temp.string()});
+        const pid_t claude = laufenderClaude(pidDatei);
+        ASSERT_GT(claude, 0) << status.fehlerausgabe();
+        ASSERT_FALSE(fs::is_empty(temp));
+
+        kill(status.pid(), signal);
+        EXPECT_EQ(status.warteAufEnde(frist), -1) << "nicht durch das Signal beendet";
+        EXPECT_TRUE(status.ausgabe().empty());
         EXPECT_FALSE(lebt(claude));
         EXPECT_TRUE(fs::is_empty(temp));
     }

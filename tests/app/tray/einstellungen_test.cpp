@@ -7,6 +7,7 @@
 
 #include "base/pfad.hpp"
 #include "tests/hilfen/dateien.hpp"
+#include "tests/hilfen/fifo.hpp"
 #include "tests/hilfen/temp_ordner.hpp"
 
 namespace quendrel {
@@ -26,6 +27,17 @@ TEST(Einstellungen, HinUndZurueck) {
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(datei.parent_path()), fs::directory_iterator{}),
               1);
+}
+
+// A named pipe in the file's place would hold the program at start-up; it is no file, and the
+// defaults hold.
+TEST(Einstellungen, EinePipeStattDerDateiHaeltNichtAuf) {
+    test::TempOrdner ordner;
+    const fs::path datei = ordner / "einstellungen.json";
+    if (!test::macheFifo(datei)) GTEST_SKIP() << "no named pipes in folders here";
+    Einstellungen gelesen{false};
+    EXPECT_TRUE(test::kehrtZurueck(datei, [&] { gelesen = leseEinstellungen(datei); }));
+    EXPECT_EQ(gelesen, Einstellungen{});
 }
 
 TEST(Einstellungen, BeschaedigtOderFremdGibtDieVorgaben) {

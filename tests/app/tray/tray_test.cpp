@@ -35,26 +35,31 @@ TEST(TrayBild, ZeileUndStufeDesHoeherenLimits) {
         const char* zeile;
         TrayStufe stufe;
     } faelle[] = {
-        {23, 41, "5 Std: 23 % · Woche: 41 %", TrayStufe::Gruen},
-        {keins, 41, "5 Std: – · Woche: 41 %", TrayStufe::Gruen},
-        {23, keins, "5 Std: 23 % · Woche: –", TrayStufe::Gruen},
+        {23, 41, "5 Std: 23 % · Woche: 41 %", TrayStufe::Hellgruen},
+        {keins, 41, "5 Std: – · Woche: 41 %", TrayStufe::Hellgruen},
+        {23, keins, "5 Std: 23 % · Woche: –", TrayStufe::Hellgruen},
         {keins, keins, "5 Std: – · Woche: –", TrayStufe::Unbekannt},
-        // Each stop of the page's scale starts its level; rounded as the page shows it.
-        {44.4, 0, "5 Std: 44 % · Woche: 0 %", TrayStufe::Gruen},
-        {44.5, 0, "5 Std: 45 % · Woche: 0 %", TrayStufe::Hellgruen},
-        {0, 61, "5 Std: 0 % · Woche: 61 %", TrayStufe::Hellgruen},
-        {0, 62, "5 Std: 0 % · Woche: 62 %", TrayStufe::Gelb},
-        {79, 12, "5 Std: 79 % · Woche: 12 %", TrayStufe::Gelb},
-        {12, 80, "5 Std: 12 % · Woche: 80 %", TrayStufe::Orange},
-        {99.4, 12, "5 Std: 99 % · Woche: 12 %", TrayStufe::Orange},
-        {99.5, 12, "5 Std: 100 % · Woche: 12 %", TrayStufe::Rot},
+        // The page blends the two stops of its scale around a figure (0, 45, 62, 80, 100 %);
+        // the tray shows the stop the blend leans to, the nearer one, the higher on a tie.
+        // 96 % is the page's red, not orange.
+        {96, 12, "5 Std: 96 % · Woche: 12 %", TrayStufe::Rot},
+        {22.4, 0, "5 Std: 22 % · Woche: 0 %", TrayStufe::Gruen},
+        {22.5, 0, "5 Std: 23 % · Woche: 0 %", TrayStufe::Hellgruen},
+        {0, 53.4, "5 Std: 0 % · Woche: 53 %", TrayStufe::Hellgruen},
+        {0, 53.5, "5 Std: 0 % · Woche: 54 %", TrayStufe::Gelb},
+        {70.9, 12, "5 Std: 71 % · Woche: 12 %", TrayStufe::Gelb},
+        {12, 71, "5 Std: 12 % · Woche: 71 %", TrayStufe::Orange},
+        {89.9, 12, "5 Std: 90 % · Woche: 12 %", TrayStufe::Orange},
+        {90, 12, "5 Std: 90 % · Woche: 12 %", TrayStufe::Rot},
         {130, 12, "5 Std: 130 % · Woche: 12 %", TrayStufe::Rot},
         {-5, 0, "5 Std: -5 % · Woche: 0 %", TrayStufe::Gruen},
         // The higher of the two decides, whichever it is.
         {85, 30, "5 Std: 85 % · Woche: 30 %", TrayStufe::Orange},
         {30, 85, "5 Std: 30 % · Woche: 85 %", TrayStufe::Orange},
+        {12, 40, "5 Std: 12 % · Woche: 40 %", TrayStufe::Hellgruen},
         // A figure that is no number counts as unknown.
         {nan, 50, "5 Std: – · Woche: 50 %", TrayStufe::Hellgruen},
+        {nan, 60, "5 Std: – · Woche: 60 %", TrayStufe::Gelb},
         {nan, std::numeric_limits<double>::infinity(), "5 Std: – · Woche: –", TrayStufe::Unbekannt},
     };
     for (const auto& f : faelle) {
@@ -118,7 +123,7 @@ TEST(TrayBild, NenntDieBindendeGrenzeUndIhreStufe) {
     const Vorschau vorschau{{grenze("5 Std", 23), grenze("Woche · Opus", 97)}, 1};
     const TrayBild bild = trayBild(werte(23, 42), 0, vorschau);
     EXPECT_EQ(bild.zeile, "5 Std: 23 % · Woche: 42 % · bindend: Woche · Opus 97 %");
-    EXPECT_EQ(bild.stufe, TrayStufe::Orange);
+    EXPECT_EQ(bild.stufe, TrayStufe::Rot);  // the page's colour for 97 %
     EXPECT_EQ(bild.prozent, 97);
     // Without a binding cap the picture is the two limits' own.
     EXPECT_EQ(trayBild(werte(23, 42), 0, Vorschau{}), trayBild(werte(23, 42), 0));

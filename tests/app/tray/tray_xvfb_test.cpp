@@ -106,7 +106,7 @@ TEST(Tray, MenueUndSymbolFolgenDenLimits) {
         const char* zeile;
         const char* symbol;
     } schritte[] = {
-        {"23 100 41 3000", "5 Std: 23 % · Woche: 41 %", "quendrel-tray-gruen"},
+        {"23 100 41 3000", "5 Std: 23 % · Woche: 41 %", "quendrel-tray-hellgruen"},
         {"- 0 66 2900", "5 Std: – · Woche: 66 %", "quendrel-tray-gelb"},
         {"100 20 66 2900", "5 Std: 100 % · Woche: 66 %", "quendrel-tray-rot"},
     };

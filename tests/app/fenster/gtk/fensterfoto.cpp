@@ -21,11 +21,16 @@ namespace {
 using quendrel::test::Bild;
 using quendrel::test::X11Blick;
 
+// The largest window of that title: the tray's stand-in icon and GTK's helper windows carry
+// the program's title too.
 std::optional<Bild> foto(X11Blick& x, const char* titel) {
+    std::optional<Bild> groesstes;
     for (auto fenster : x.fenster(titel)) {
-        if (auto bild = x.foto(fenster)) return bild;
+        auto bild = x.foto(fenster);
+        if (bild && (!groesstes || bild->pixel.size() > groesstes->pixel.size()))
+            groesstes = std::move(bild);
     }
-    return std::nullopt;
+    return groesstes;
 }
 
 bool zeigtEtwas(const Bild& bild) {

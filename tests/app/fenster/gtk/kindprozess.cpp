@@ -80,8 +80,16 @@ Kindprozess::Kindprozess(std::vector<std::string> argumente, std::vector<std::st
     posix_spawn_file_actions_adddup2(&aktionen, fehler[1], 2);
     posix_spawnattr_t attribute;
     posix_spawnattr_init(&attribute);
-    posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETPGROUP);
+    // As from a terminal: every signal's default action and none blocked, whatever the test
+    // runner was started with (a background job ignores SIGINT).
+    sigset_t keine, alle;
+    sigemptyset(&keine);
+    sigfillset(&alle);
+    posix_spawnattr_setflags(
+        &attribute, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attribute, 0);
+    posix_spawnattr_setsigmask(&attribute, &keine);
+    posix_spawnattr_setsigdefault(&attribute, &alle);
 
     auto umgebungsTexte = neueUmgebung(umgebung);
     auto argv = zeiger(argumente);

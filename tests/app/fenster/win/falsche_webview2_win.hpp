@@ -1,7 +1,9 @@
 // A stand-in for the runtime's EmbeddedBrowserWebView.dll, built as a library of that name so
 // the loader can find and load it like the real one. Its creating export notes how it was
 // called and hands `antwort` to the completion handler; the test reads the notes through a
-// second export.
+// second export. With QUENDREL_FALSCHE_WEBVIEW2_WARTET naming a file, it makes that file and
+// never answers instead (nor returns, with QUENDREL_FALSCHE_WEBVIEW2_HAENGT set), and makes
+// that file with ".ende" appended when the process ends itself.
 #pragma once
 
 #include <windows.h>

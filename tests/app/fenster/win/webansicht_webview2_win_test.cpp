@@ -757,23 +757,28 @@ TEST_F(WebAnsichtTest, MeldetFehlschlaegeErstAusDerNachrichtenschleife) {
     struct Fall {
         const char* name;
         HRESULT start, umgebungFertig, steuerungFertig;
-        std::string fehler;
+        std::string grund, fehler;
     };
     const Fall faelle[] = {
-        {"Start scheitert", E_FAIL, S_OK, S_OK, "WebView2 nicht startbar (0x80004005)"},
-        {"Umgebung scheitert", S_OK, E_ACCESSDENIED, S_OK, "WebView2 nicht startbar (0x80070005)"},
-        {"Steuerung scheitert", S_OK, S_OK, E_ABORT,
+        {"Start scheitert", E_FAIL, S_OK, S_OK, "", "WebView2 nicht startbar (0x80004005)"},
+        {"Start scheitert und sagt warum", HRESULT_FROM_WIN32(ERROR_PROC_NOT_FOUND), S_OK, S_OK,
+         "der Laufzeit fehlt die Funktion",
+         "WebView2 nicht startbar: der Laufzeit fehlt die Funktion (0x8007007f)"},
+        {"Umgebung scheitert", S_OK, E_ACCESSDENIED, S_OK, "",
+         "WebView2 nicht startbar (0x80070005)"},
+        {"Steuerung scheitert", S_OK, S_OK, E_ABORT, "",
          "WebView2-Ansicht nicht anlegbar (0x80004004)"},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Gehoert g;
-        auto a = neueWebAnsicht(
-            {nullptr, 0x111113, seite}, g.rueckrufe(),
-            [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fertig) -> HRESULT {
-                if (FAILED(f.start)) return f.start;
-                return fertig->Invoke(f.umgebungFertig, umgebung.get());
-            });
+        auto a =
+            neueWebAnsicht({nullptr, 0x111113, seite}, g.rueckrufe(),
+                           [&](ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* fertig)
+                               -> UmgebungsAnfang {
+                               if (FAILED(f.start)) return {f.start, f.grund};
+                               return fertig->Invoke(f.umgebungFertig, umgebung.get());
+                           });
         if (SUCCEEDED(f.umgebungFertig) && SUCCEEDED(f.start)) {
             ASSERT_TRUE(umgebung->steuerungFertig);
             umgebung->steuerungFertig->Invoke(f.steuerungFertig, nullptr);

@@ -94,6 +94,10 @@ TEST(LaufzeitOrteTest, NenntJedenVersionsordnerEinmalNeuesteZuerst) {
         {"für den Nutzer neuer als für den Rechner",
          {{"120.0.2210.91", programme, ""}, {"121.0.2277.83", nutzer, ""}},
          {{v121, ordner(nutzer, "121.0.2277.83")}, {v120, ordner(programme, "120.0.2210.91")}}},
+        {"ein Kanal vor einem späteren, auch einem neueren",
+         {{"125.0.2500.1", nutzer, "", 3}, {"120.0.2210.91", programme, "", 0}},
+         {{v120, ordner(programme, "120.0.2210.91")},
+          {LaufzeitVersion{{125, 0, 2500, 1}}, ordner(nutzer, "125.0.2500.1")}}},
         {"deinstalliert", {{"0.0.0.0", programme, ordner(programme, "0.0.0.0")}}, {}},
         {"Version ohne Ort", {{"120.0.2210.91", "", ""}}, {}},
         {"Ort ohne Version", {{"", programme, ""}}, {}},
@@ -157,6 +161,12 @@ TEST(BewerteLaufzeitTest, BereitNurMitNeuGenugerVersionUndIhrerBibliothek) {
          LaufzeitBefund::fehlt,
          "121.0.2277.83",
          {}},
+        {"die neueste aus einem späteren Kanal",
+         {{"120.0.2210.91", programme, "", 0}, {"125.0.2500.1", nutzer, "", 1}},
+         {da(programme, "120.0.2210.91"), da(nutzer, "125.0.2500.1")},
+         LaufzeitBefund::bereit,
+         "125.0.2500.1",
+         {"120.0.2210.91", "125.0.2500.1"}},
         {"zwei nutzbare, neueste zuerst",
          {{"120.0.2210.91", programme, ""}, {"121.0.2277.83", nutzer, ""}},
          {da(programme, "120.0.2210.91"), da(nutzer, "121.0.2277.83")},
@@ -191,6 +201,7 @@ struct Gespraech {
     bool oeffnetSich;
     std::vector<std::string> fragen;
     std::vector<std::string> geoeffnet;
+    std::vector<std::string> gemeldet;
 
     Nachfrage nachfrage() {
         return {[this](const std::string& frage) {
@@ -200,7 +211,8 @@ struct Gespraech {
                 [this](std::string_view adresse) {
                     geoeffnet.emplace_back(adresse);
                     return oeffnetSich;
-                }};
+                },
+                [this](const std::string& text) { gemeldet.push_back(text); }};
     }
 };
 
@@ -264,10 +276,137 @@ TEST(PruefeLaufzeitTest, NenntBeiZuAlterLaufzeitBeideVersionen) {
 TEST(PruefeLaufzeitTest, OhneNachfrageGiltAbgelehnt) {
     EXPECT_EQ(pruefeLaufzeit(lageMit(LaufzeitBefund::fehlt), Nachfrage{}),
               "WebView2-Laufzeit fehlt; Installation abgelehnt");
-    const Nachfrage nurJa{[](const std::string&) { return true; }, nullptr};
+    const Nachfrage nurJa{[](const std::string&) { return true; }, nullptr, nullptr};
     EXPECT_EQ(pruefeLaufzeit(lageMit(LaufzeitBefund::fehlt), nurJa),
               "WebView2-Laufzeit fehlt; die Download-Seite ließ sich nicht öffnen: "
               "https://go.microsoft.com/fwlink/p/?LinkId=2124703");
+}
+
+TEST(LaufzeitVorgabenTest, OrdnerAbsolutOderNebenDemProgrammUndKanalNurMitEins) {
+    struct Fall {
+        std::optional<std::string> ordner, kanal;
+        std::string browserOrdner;
+        bool umgekehrt;
+    };
+    const Fall faelle[] = {
+        {std::nullopt, std::nullopt, "", false},
+        {"D:\\wv\\fest\\", std::nullopt, "D:\\wv\\fest", false},
+        {"d:/wv/fest", std::nullopt, "d:/wv/fest", false},
+        {"\\\\server\\wv", std::nullopt, "\\\\server\\wv", false},
+        {"laufzeit\\fest", std::nullopt, "C:\\Programme\\Quendrel\\laufzeit\\fest", false},
+        {"  ", "1", "", true},
+        {"", " 1 ", "", true},
+        {std::nullopt, "0", "", false},
+        {std::nullopt, "2", "", false},
+        {std::nullopt, "", "", false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.ordner.value_or("(keiner)") + " / " + f.kanal.value_or("(keiner)"));
+        const auto vorgaben = leseVorgaben(f.ordner, f.kanal, "C:\\Programme\\Quendrel\\");
+        EXPECT_EQ(vorgaben.browserOrdner, f.browserOrdner);
+        EXPECT_EQ(vorgaben.umgekehrt, f.umgekehrt);
+    }
+}
+
+TEST(LaufzeitVorgabenTest, EinVorgegebenerOrdnerGiltMitNeuGenugerBibliothek) {
+    const LaufzeitVersion v120{{120, 0, 2210, 91}};
+    struct Fall {
+        const char* name;
+        std::string ordner;
+        std::optional<LaufzeitVersion> version;
+        LaufzeitBefund befund;
+    };
+    const Fall faelle[] = {
+        {"feste Laufzeit", "D:\\wv\\Microsoft.WebView2.FixedVersionRuntime.120.0.2210.91.x64\\",
+         v120, LaufzeitBefund::bereit},
+        {"Vorschaukanal",
+         "C:\\Users\\anna\\AppData\\Local\\Microsoft\\Edge SxS\\Application\\"
+         "120.0.2210.91",
+         v120, LaufzeitBefund::bereit},
+        {"ohne Bibliothek", "D:\\wv\\leer", std::nullopt, LaufzeitBefund::fehlt},
+        {"zu alt", "D:\\wv\\alt", LaufzeitVersion{{93, 0, 961, 52}}, LaufzeitBefund::zuAlt},
+        {"der Edge-Browser selbst",
+         "C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\120.0.2210.91", v120,
+         LaufzeitBefund::fehlt},
+        {"der Edge-Browser, anders geschrieben", "c:/programme/microsoft/edge/application", v120,
+         LaufzeitBefund::fehlt},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto lage = bewerteVorgabe(f.ordner, f.version);
+        EXPECT_EQ(lage.befund, f.befund);
+        EXPECT_EQ(lage.vorgabe, f.ordner);
+        if (f.befund == LaufzeitBefund::bereit) {
+            std::string ordner = f.ordner;
+            if (ordner.ends_with('\\')) ordner.pop_back();
+            EXPECT_EQ(lage.nutzbar, (std::vector<LaufzeitOrt>{{*f.version, ordner, true}}));
+        } else {
+            EXPECT_TRUE(lage.nutzbar.empty());
+        }
+    }
+}
+
+TEST(LaufzeitVorgabenTest, DasLadeprogrammMachtBereitWennSeineLaufzeitNeuGenugIst) {
+    const LaufzeitVersion v120{{120, 0, 2210, 91}}, v93{{93, 0, 961, 52}};
+    const std::string lader = "C:\\Programme\\Quendrel\\WebView2Loader.dll";
+    struct Fall {
+        const char* name;
+        LaufzeitBefund vorher;
+        std::optional<LaufzeitVersion> angeboten;
+        LaufzeitBefund befund;
+        std::string ladeprogramm;
+    };
+    const Fall faelle[] = {
+        {"findet, was wir nicht finden", LaufzeitBefund::fehlt, v120, LaufzeitBefund::bereit,
+         lader},
+        {"neben einer eigenen", LaufzeitBefund::bereit, v120, LaufzeitBefund::bereit, lader},
+        {"findet eine zu alte", LaufzeitBefund::fehlt, v93, LaufzeitBefund::zuAlt, ""},
+        {"eine zu alte neben einer eigenen", LaufzeitBefund::bereit, v93, LaufzeitBefund::bereit,
+         ""},
+        {"findet keine", LaufzeitBefund::fehlt, std::nullopt, LaufzeitBefund::fehlt, ""},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        LaufzeitLage lage = lageMit(f.vorher);
+        nimmLadeprogramm(lage, lader, f.angeboten);
+        EXPECT_EQ(lage.befund, f.befund);
+        EXPECT_EQ(lage.ladeprogramm, f.ladeprogramm);
+    }
+    EXPECT_EQ(leseAngeboteneVersion("121.0.2277.4 beta"), (LaufzeitVersion{{121, 0, 2277, 4}}));
+    EXPECT_EQ(leseAngeboteneVersion("120.0.2210.91"), v120);
+    EXPECT_EQ(leseAngeboteneVersion("beta"), std::nullopt);
+    EXPECT_EQ(leseAngeboteneVersion(""), std::nullopt);
+}
+
+// Installing the runtime would change nothing while an override names the folder: the user is
+// told what the folder lacks, and nothing is offered.
+TEST(PruefeLaufzeitTest, EinVorgegebenerOrdnerOhneLaufzeitWirdGemeldetNichtAngeboten) {
+    const auto leer = bewerteVorgabe("D:\\wv\\leer", std::nullopt);
+    const auto alt = bewerteVorgabe("D:\\wv\\alt", LaufzeitVersion{{93, 0, 961, 52}});
+    Gespraech gespraech(true, true);
+    EXPECT_EQ(pruefeLaufzeit(leer, gespraech.nachfrage()),
+              "keine nutzbare WebView2-Laufzeit im vorgegebenen Ordner D:\\wv\\leer");
+    EXPECT_EQ(pruefeLaufzeit(alt, gespraech.nachfrage()),
+              "WebView2-Laufzeit 93.0.961.52 im vorgegebenen Ordner D:\\wv\\alt ist zu alt, nötig "
+              "ist 94.0.992.31 oder neuer");
+    EXPECT_TRUE(gespraech.fragen.empty());
+    EXPECT_TRUE(gespraech.geoeffnet.empty());
+    ASSERT_EQ(gespraech.gemeldet.size(), 2u);
+    for (const std::string& text : gespraech.gemeldet) {
+        EXPECT_NE(text.find("WEBVIEW2_BROWSER_EXECUTABLE_FOLDER"), std::string::npos) << text;
+        EXPECT_NE(text.find("BrowserExecutableFolder"), std::string::npos) << text;
+    }
+    EXPECT_NE(gespraech.gemeldet[0].find("\"D:\\wv\\leer\""), std::string::npos);
+    EXPECT_NE(gespraech.gemeldet[1].find("nur Version 93.0.961.52"), std::string::npos);
+}
+
+TEST(LaufzeitLadenTest, DieFehlendeFunktionWirdBeimNamenGenannt) {
+    const std::string text = fehlendeFunktion({LaufzeitVersion{{130, 0, 1, 2}}, "D:\\wv\\130"});
+    for (const char* teil :
+         {"130.0.1.2", "D:\\wv\\130", "CreateWebViewEnvironmentWithOptionsInternal", "fehlt",
+          "WebView2Loader.dll"}) {
+        EXPECT_NE(text.find(teil), std::string::npos) << teil << " in: " << text;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "base/datei.hpp"
+#include "base/pfad_win.hpp"
 #include "base/utf16_win.hpp"
-#include "ledger/datei.hpp"
 
 namespace quendrel {
 
@@ -13,14 +14,25 @@ HANDLE handle(std::intptr_t griff) {
     return reinterpret_cast<HANDLE>(griff);
 }
 
+// Sharing everything: without FILE_SHARE_DELETE, Claude Code could not rename or delete a
+// transcript while a scan reads it, and without FILE_SHARE_WRITE not even append to it. A
+// name that leads to a pipe or a device (\\.\pipe\…, CON) is no file: its reads could wait
+// for ever. The extended form reaches transcripts below project folders deeper than
+// MAX_PATH.
+HANDLE oeffne(const std::string& pfad) {
+    const HANDLE h =
+        CreateFileW(erweiterterPfad(breit(pfad)).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_DISK) return h;
+    CloseHandle(h);
+    return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
-// Sharing everything: without FILE_SHARE_DELETE, Claude Code could not rename or delete a
-// transcript while a scan reads it, and without FILE_SHARE_WRITE not even append to it.
 lesbareDatei::lesbareDatei(const std::string& pfad)
-    : griff_(reinterpret_cast<std::intptr_t>(CreateFileW(
-          breit(pfad).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {}
+    : griff_(reinterpret_cast<std::intptr_t>(oeffne(pfad))) {}
 
 lesbareDatei::~lesbareDatei() {
     if (offen()) CloseHandle(handle(griff_));

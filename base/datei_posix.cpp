@@ -1,15 +1,30 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "ledger/datei.hpp"
+#include "base/datei.hpp"
 
 namespace quendrel {
 
+namespace {
+
 // Close-on-exec, so that a tool run started meanwhile on another thread inherits nothing.
-lesbareDatei::lesbareDatei(const std::string& pfad)
-    : griff_(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC)) {}
+// Without blocking, so that a named pipe put in a file's place does not wait for a writer;
+// on a regular file the flag changes nothing.
+int oeffne(const std::string& pfad) {
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+lesbareDatei::lesbareDatei(const std::string& pfad) : griff_(oeffne(pfad)) {}
 
 lesbareDatei::~lesbareDatei() {
     if (offen()) ::close(static_cast<int>(griff_));

@@ -1,13 +1,24 @@
-#include "ledger/datei.hpp"
+#include "base/datei.hpp"
 
 #include <gtest/gtest.h>
 
-#include "tests/ledger/transkript.hpp"
+#include <filesystem>
+#include <fstream>
+
+#include "base/pfad.hpp"
+#include "tests/hilfen/dateien.hpp"
+#include "tests/hilfen/fifo.hpp"
+#include "tests/hilfen/temp_ordner.hpp"
 
 namespace quendrel {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace quendrel::test;
+
+void haengeAn(const fs::path& p, std::string_view text) {
+    std::ofstream(p, std::ios::binary | std::ios::app) << text;
+}
 
 std::string lies(lesbareDatei& datei, std::size_t anzahl) {
     std::string text(anzahl, '\0');
@@ -54,6 +65,21 @@ TEST(LesbareDatei, OthersMayAppendRenameAndDeleteWhileItIsOpen) {
     EXPECT_FALSE(fehler) << fehler.message();
     ASSERT_TRUE(datei.springe(0));
     EXPECT_EQ(lies(datei, 100), "alt\nneu\n");
+}
+
+// A transcript swapped for a named pipe (or a folder, or a device) while a scan runs is no
+// file to read: opening it neither waits for a writer nor yields anything.
+TEST(LesbareDatei, OnlyARegularFileOpensAndANamedPipeDoesNotWait) {
+    TempOrdner tmp;
+    if (!macheFifo(tmp / "r.jsonl")) GTEST_SKIP() << "no named pipes in folders here";
+    bool offen = true;
+    EXPECT_TRUE(kehrtZurueck(tmp / "r.jsonl", [&] {
+        lesbareDatei datei(pfadText(tmp / "r.jsonl"));
+        offen = datei.offen();
+    }));
+    EXPECT_FALSE(offen);
+    lesbareDatei geraet("/dev/zero");
+    EXPECT_FALSE(geraet.offen());
 }
 
 }  // namespace
