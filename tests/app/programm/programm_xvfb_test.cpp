@@ -373,9 +373,8 @@ TEST_F(ProgrammTest, ZweiterStartUebergibtOhneDenClaudeLauf) {
     const fs::path aufrufe = heim.ordner("claude") / "aufrufe";
     heim.setzeClaude("echo \"${QUENDREL_LAUF:-erster} $1\" >> '" + aufrufe.string() +
                      "'\necho '{\"loggedIn\":false}'");
-    Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"});
-    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     ASSERT_TRUE(warteBis([&] { return lies(aufrufe).find("erster auth") != std::string::npos; }));
 
     Kindprozess& zweiter = starte({"--hintergrund"}, {"QUENDREL_LAUF=zweiter"});
