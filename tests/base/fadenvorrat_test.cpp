@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,20 +18,26 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Starts real threads and counts them: how many were started, and how many still run.
+// Starts real threads and counts them: how many were started, and how many still run. The
+// counts outlive the test's own frame, since a thread ends a moment after the pool lets it go.
 struct Zaehler {
-    std::atomic<int> gestartet{0};
-    std::atomic<int> laufend{0};
+    struct Zahlen {
+        std::atomic<int> gestartet{0};
+        std::atomic<int> laufend{0};
+    };
+    std::shared_ptr<Zahlen> zahlen = std::make_shared<Zahlen>();
+    std::atomic<int>& gestartet = zahlen->gestartet;
+    std::atomic<int>& laufend = zahlen->laufend;
     bool moeglich = true;
 
     FadenStart start() {
-        return [this](std::function<void()> arbeit) {
+        return [this, zahlen = zahlen](std::function<void()> arbeit) {
             if (!moeglich) return false;
-            ++gestartet;
-            ++laufend;
-            return starteFaden([this, arbeit = std::move(arbeit)] {
+            ++zahlen->gestartet;
+            ++zahlen->laufend;
+            return starteFaden([zahlen, arbeit = std::move(arbeit)] {
                 arbeit();
-                --laufend;
+                --zahlen->laufend;
             });
         };
     }
@@ -79,7 +86,8 @@ TEST(Fadenvorrat, GleichzeitigeAufrufeWartenNichtAufeinander) {
         nacheinander(vorrat, 10);
         EXPECT_EQ(z.gestartet, 4);
     }
-    EXPECT_EQ(z.laufend, 0) << "the pool went before its threads";
+    EXPECT_TRUE(test::warteBis([&] { return z.laufend == 0; }, 20s))
+        << "a thread outlives the pool";
 }
 
 // A thread with nothing to do for the rest time ends; the next piece starts a new one.
