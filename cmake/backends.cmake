@@ -13,13 +13,18 @@ if(WIN32)
   target_sources(quendrel_base PRIVATE
     base/utf16_win.cpp base/umgebung_win.cpp base/heim_win.cpp base/zeit_win.cpp
     base/faden_win.cpp base/konsole_win.cpp base/systemtext_win.cpp base/datei_win.cpp
-    base/endwache_win.cpp base/pfad_win.cpp)
+    base/endwache_win.cpp base/pfad_win.cpp base/arbeitsspeicher_win.cpp)
   # The message box that answers --help where no console is.
   target_link_libraries(quendrel_base PRIVATE user32)
 else()
   target_sources(quendrel_base PRIVATE
     base/umgebung_posix.cpp base/heim_posix.cpp base/zeit_posix.cpp
     base/faden_posix.cpp base/konsole_posix.cpp base/datei_posix.cpp base/endwache_posix.cpp)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_sources(quendrel_base PRIVATE base/arbeitsspeicher_linux.cpp)
+  else()
+    target_sources(quendrel_base PRIVATE base/arbeitsspeicher_ohne.cpp)
+  endif()
 endif()
 
 if(WIN32 AND TARGET quendrel_base_tests)

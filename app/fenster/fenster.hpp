@@ -3,6 +3,7 @@
 // (fenster_gtk.cpp, fenster_win.cpp) implements fensterAusfuehren.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@ namespace quendrel {
 class FensterSteuerung {
 public:
     virtual ~FensterSteuerung() = default;
-    virtual void Ausblenden() = 0;        // hide; the program and the page keep running
+    virtual void Ausblenden() = 0;        // hide; the program keeps running
     virtual void Zeigen() = 0;            // show, restore if minimised, bring to the front
     virtual void Wiederherstellen() = 0;  // restore a minimised window
     // End the program in order: the shell's run returns, and main ends what still runs.
@@ -54,7 +55,11 @@ struct FensterEinstellungen {
     std::string_view seite;                // the page's index.html
     std::string anwendungsId;              // single-instance identifier, reverse-domain form
     Bruecke* bruecke = nullptr;            // receives window.App.<name>(…) calls
-    // Called once on a thread of its own after the window and web view exist.
+    // How long the window stays hidden before its web view, with the view's processes, is given
+    // back; the next showing makes it anew.
+    std::chrono::milliseconds ansichtFreigabe = std::chrono::seconds(30);
+    // Called once on a thread of its own after the window exists (its web view comes with the
+    // first showing).
     std::function<void(FensterSteuerung&)> beimStart;
     // Called on a shell thread for each later launch of the program.
     std::function<void()> zweiterStart;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/fenster/seitenbruecke.hpp"
+#include "base/arbeitsspeicher.hpp"
 
 namespace quendrel {
 
@@ -22,10 +23,10 @@ public:
         : zusteller_(std::move(zusteller)), lauf_(&lauf) {}
 
     void Ausblenden() override {
-        zusteller_([l = lauf_] { l->ausblenden(); });
+        zusteller_([l = lauf_] { l->blendeAus(); });
     }
     void Zeigen() override {
-        zusteller_([l = lauf_] { l->zeigen(); });
+        zusteller_([l = lauf_] { l->zeige(); });
     }
     void Wiederherstellen() override {
         zusteller_([l = lauf_] { l->wiederherstellen(); });
@@ -42,6 +43,8 @@ private:
 
 namespace {
 
+constexpr std::chrono::milliseconds speicherNachFreigabe{2000};
+
 // The program may hold a control until the process ends, even past the end of a run, so
 // controls are never destroyed.
 FensterSteuerung& behalte(std::unique_ptr<FensterSteuerung> steuerung) {
@@ -53,6 +56,10 @@ FensterSteuerung& behalte(std::unique_ptr<FensterSteuerung> steuerung) {
 }
 
 }  // namespace
+
+void FensterLauf::gibSpeicherZurueck() {
+    gibArbeitsspeicherZurueck();
+}
 
 FensterLauf::FensterLauf(const FensterEinstellungen& einstellungen)
     : einstellungen_(einstellungen) {}
@@ -74,9 +81,88 @@ void FensterLauf::starte(std::function<void()> arbeit) {
 }
 
 void FensterLauf::Gestartet() {
+    if (einstellungen_.versteckt) {
+        planeFreigabe();  // what starting used goes back, as after any hiding
+    } else {
+        gezeigt_ = true;
+        if (!legeAnsichtAn()) return;  // the run ends without the program's start
+    }
     if (!einstellungen_.beimStart) return;
     FensterSteuerung& steuerung = behalte(std::make_unique<Steuerung>(zusteller(), *this));
     starte([start = einstellungen_.beimStart, &steuerung] { start(steuerung); });
+}
+
+// A hidden window holds no web view for long: its page's processes would take more memory
+// than all the rest of the program, and run its timers all day for nobody. Shown again, the
+// window comes at once in its own colour, as while any page loads, and the new view's page
+// draws into it with the state of its first call; only the very first showing waits for the
+// page, so that a program that cannot show its page shows no empty window either.
+void FensterLauf::zeige() {
+    ++freigabe_;  // a planned release is void
+    gezeigt_ = true;
+    if (!ansicht_ && !legeAnsichtAn()) return;
+    if (!geladen_) return;  // shows once its first load has ended
+    zeigenNachLadung_ = false;
+    zeigen();
+    ansichtSichtbar(!minimiert_);
+}
+
+void FensterLauf::blendeAus() {
+    gezeigt_ = false;
+    zeigenNachLadung_ = false;
+    ausblenden();
+    if (!ansicht_) return;
+    ansichtSichtbar(false);
+    planeFreigabe();
+}
+
+// Hidden for the while, the window gives back its view, or, without one, the memory that
+// getting here used.
+void FensterLauf::planeFreigabe() {
+    spaeter(einstellungen_.ansichtFreigabe, [this, freigabe = ++freigabe_] {
+        if (freigabe != freigabe_ || gezeigt_) return;
+        if (ansicht_) {
+            gibFrei();
+        } else {
+            gibSpeicherZurueck();
+        }
+    });
+}
+
+bool FensterLauf::legeAnsichtAn() {
+    ansicht_ = true;
+    zeigenNachLadung_ = true;
+    neuLadenErlaubt_ = false;
+    if (baueAnsicht()) return true;
+    ansicht_ = false;
+    zeigenNachLadung_ = false;
+    return false;
+}
+
+// What the old view had under way dies with it: answers to its page and planned recoveries.
+void FensterLauf::gibFrei() {
+    ansicht_ = false;
+    ++ladung_;
+    ausfall_.reset();
+    versuche_ = 0;
+    ++erholung_;
+    geplant_ = false;
+    neuLadenErlaubt_ = false;
+    gibAnsichtFrei();
+    // Once the view's own ending is over, what it used goes back to the system too; unless the
+    // window is shown again by then, and needs it.
+    spaeter(speicherNachFreigabe, [this, freigabe = freigabe_] {
+        if (freigabe == freigabe_ && !ansicht_) gibSpeicherZurueck();
+    });
+}
+
+void FensterLauf::Geschlossen() {
+    blendeAus();
+}
+
+void FensterLauf::Minimiert(bool minimiert) {
+    if (std::exchange(minimiert_, minimiert) == minimiert) return;
+    if (ansicht_) ansichtSichtbar(gezeigt_ && !zeigenNachLadung_ && !minimiert_);
 }
 
 void FensterLauf::ZweiterStart(bool beenden) {
@@ -108,8 +194,10 @@ void FensterLauf::Geladen() {
     versuche_ = 0;
     ++erholung_;  // a planned recovery is no longer needed
     geplant_ = false;
-    if (std::exchange(geladen_, true)) return;
-    if (!einstellungen_.versteckt) zeigen();
+    geladen_ = true;
+    if (!std::exchange(zeigenNachLadung_, false)) return;
+    zeigen();
+    ansichtSichtbar(!minimiert_);
 }
 
 void FensterLauf::SeiteAusgefallen() {
@@ -124,6 +212,7 @@ void FensterLauf::AnsichtAusgefallen() {
 // or before it ever loaded, is tried again after a growing wait, so a view that fails while
 // starting neither leaves the program without a page nor is restarted at full speed.
 void FensterLauf::ausgefallen(Ausfall ausfall) {
+    if (!ansicht_) return;
     // While a recovery waits, a new view mends a failed page too.
     ausfall_ = geplant_ ? std::max(*ausfall_, ausfall) : ausfall;
     if (std::exchange(neuLadenErlaubt_, false)) {
@@ -141,6 +230,7 @@ void FensterLauf::ausgefallen(Ausfall ausfall) {
 }
 
 void FensterLauf::erhole() {
+    if (!ansicht_) return;  // the next showing makes a new one
     ++erholung_;
     geplant_ = false;
     if (ausfall_ == Ausfall::ansicht) {

@@ -1,6 +1,7 @@
 // One run of a window shell, with the rules every shell obeys whatever draws its window: which
 // page answers still count, how page calls reach the program and how their failures come back,
-// what the page's messages do, when the window first shows, when a failed page is loaded again
+// what the page's messages do, when the window first shows, when a failed page is loaded again,
+// when the web view exists (from the first showing until the window has been hidden a while)
 // and how the program's callbacks get threads of their own. A backend derives its run from
 // FensterLauf, reports what its window and web view do through the public operations and does
 // the platform's part in the hooks below.
@@ -33,8 +34,9 @@ public:
 
     const FensterEinstellungen& einstellungen() const { return einstellungen_; }
 
-    // The window and the web view exist: the start-up callback runs on a thread of its own with
-    // a control that outlives the run. Window thread, once.
+    // The window exists: a window to be shown at once gets its web view, and the start-up
+    // callback runs on a thread of its own with a control that outlives the run. Window thread,
+    // once.
     void Gestartet();
     // Another launch of the program has handed over: its callback runs on a thread of its own,
     // and a page that failed and has not loaded since is loaded again at once. `beenden`: that
@@ -42,6 +44,10 @@ public:
     void ZweiterStart(bool beenden = false);
     // Ends the run in order: the shell returns from running. Any thread.
     void Beenden();
+
+    // What the window reports. Window thread.
+    void Geschlossen();              // the user closed it: it hides, as Ausblenden does
+    void Minimiert(bool minimiert);  // it was minimised, or restored from that
 
     // What the web view reports. Window thread.
     void LadungBeginnt();  // a new document of the page starts; older answers are void
@@ -64,6 +70,15 @@ protected:
     virtual bool neuerFaden(std::function<void()> arbeit) = 0;
     virtual void zeigen() = 0;  // show, restore if minimised, bring to the front
     virtual void ausblenden() = 0;
+    // Makes the web view in the window and starts loading the page; it reports as above. False
+    // when none can be made: the run then ends.
+    virtual bool baueAnsicht() = 0;
+    // Gives the web view back with all it holds (its processes end); no report of it comes later.
+    virtual void gibAnsichtFrei() = 0;
+    // Whether the web view is seen, for a view that does not learn it from its window.
+    virtual void ansichtSichtbar(bool) {}
+    // A while after the view has gone: gives the memory it used back to the system.
+    virtual void gibSpeicherZurueck();
     virtual void wiederherstellen() = 0;                          // restore a minimised window
     virtual void fuehreSkriptAus(const std::string& skript) = 0;  // in the page shown now
     virtual Masse arbeitsflaeche() = 0;        // of the window's monitor; a side of 0 when unknown
@@ -82,14 +97,24 @@ private:
     enum class Ausfall { seite, ansicht };
 
     void starte(std::function<void()> arbeit);
+    void zeige();
+    void blendeAus();
+    void planeFreigabe();
+    bool legeAnsichtAn();
+    void gibFrei();
     void rufeAuf(SeitenAufruf aufruf);
     Antwort antwortFuer(std::uint64_t id);
     void ausgefallen(Ausfall ausfall);
     void erhole();
 
     const FensterEinstellungen& einstellungen_;
-    std::uint64_t ladung_ = 0;        // counts the page's documents; call ids restart with each
-    bool geladen_ = false;            // a load has ended at least once
+    std::uint64_t ladung_ = 0;       // counts the page's documents; call ids restart with each
+    bool geladen_ = false;           // a load of the page has ended at least once
+    bool ansicht_ = false;           // a web view exists
+    bool gezeigt_ = false;           // the window is shown, or will be once its page has loaded
+    bool zeigenNachLadung_ = false;  // the next finished load shows the window
+    bool minimiert_ = false;
+    std::uint64_t freigabe_ = 0;      // counts hidings and showings; a stale release is dropped
     bool neuLadenErlaubt_ = false;    // a load has ended since the last recovery from a failure
     std::optional<Ausfall> ausfall_;  // unmended since the last finished load
     int versuche_ = 0;                // waited recoveries since the last finished load

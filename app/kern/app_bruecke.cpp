@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -172,9 +173,17 @@ void LaufendeAufrufe::Starte(std::function<Ergebnis()> arbeit, Antwort fertig) {
 
 AppBruecke::AppBruecke(App& app) : AppBruecke(app, starteFaden) {}
 
-AppBruecke::AppBruecke(App& app, FadenStart start) : app_(app), aufrufe_(std::move(start)) {}
+// A pool thread waits this long for the next call: the page's once-a-second calls keep one
+// thread, and a hidden page's silence lets it go.
+constexpr std::chrono::seconds vorratsRuhe{10};
 
-// Each call on a thread of its own, so a slow call never holds up the others or the loop.
+AppBruecke::AppBruecke(App& app, FadenStart start)
+    : app_(app),
+      vorrat_(std::move(start), vorratsRuhe),
+      aufrufe_([this](std::function<void()> arbeit) { return vorrat_.Starte(std::move(arbeit)); }) {
+}
+
+// Never a call behind another: a slow call never holds up the others or the loop.
 void AppBruecke::Aufrufen(std::string name, std::string argumenteJson, Antwort fertig) {
     aufrufe_.Starte([this, name = std::move(name),
                      argumente = std::move(argumenteJson)] { return ausfuehren(name, argumente); },

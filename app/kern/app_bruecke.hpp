@@ -1,5 +1,6 @@
 // Carries the page's calls to the App: checks the operation name and the arguments, runs the
-// operation on a thread of its own and answers with the result's JSON or an error text.
+// operation on a thread of a small pool (one of its own whenever the others are busy) and
+// answers with the result's JSON or an error text.
 // Only the App's public operations are reachable.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/fenster/fenster.hpp"
+#include "base/fadenvorrat.hpp"
 
 namespace quendrel {
 
@@ -27,9 +29,6 @@ WahrheitsArgument leseWahrheitsArgument(std::string_view argumenteJson);
 // Checks that the JSON array holds exactly `erwartet` elements; the error text otherwise.
 std::optional<std::string> pruefeAnzahl(std::string_view name, std::string_view argumenteJson,
                                         std::size_t erwartet);
-
-// Starts `arbeit` on a new thread; false when none could be had (it may also throw then).
-using FadenStart = std::function<bool(std::function<void()> arbeit)>;
 
 // Page calls on threads of their own, each answered exactly once whatever happens: an
 // operation that throws rejects its call with the error's text, and a call that gets no thread
@@ -57,7 +56,7 @@ private:
 class AppBruecke : public Bruecke {
 public:
     explicit AppBruecke(App& app);
-    AppBruecke(App& app, FadenStart start);  // for tests: how call threads are started
+    AppBruecke(App& app, FadenStart start);  // for tests: how the pool's threads are started
 
     void Aufrufen(std::string name, std::string argumenteJson, Antwort fertig) override;
 
@@ -65,6 +64,7 @@ private:
     Ergebnis ausfuehren(const std::string& name, const std::string& argumenteJson);
 
     App& app_;
+    Fadenvorrat vorrat_;
     LaufendeAufrufe aufrufe_;  // last: goes first, waiting for calls that still use app_
 };
 

@@ -87,6 +87,11 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
     autostartAntwort: null, autostartFehler: null, aufrufe: [], groessen: [], verstoesse: [],
     ...vorgaben,
   });
+  // A page loaded in a hidden window, as the shell's window may be.
+  if (f.versteckt) {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+  }
   document.addEventListener('securitypolicyviolation',
     (e) => f.verstoesse.push(`${e.violatedDirective} ${e.blockedURI}`), true);
   if (plattform) Object.defineProperty(Navigator.prototype, 'platform', { get: () => plattform });
@@ -97,6 +102,12 @@ function falscheBruecke({ zustand, bruecke, fenster, plattform, vorgaben }) {
       f.aufrufe.push(['Zustand']);
       if (f.zustandWirft) throw new Error('Brücke weg');
       if (f.zustandHaengt) return new Promise(() => {});
+      // Answered when the test calls window.__test.antworte(), as a real bridge answers later.
+      if (f.zustandWartet) {
+        return new Promise((fertig) => {
+          f.antworte = () => fertig(JSON.parse(JSON.stringify(f.zustand)));
+        });
+      }
       if (f.zustandFehler) return Promise.reject(f.zustandFehler);
       return Promise.resolve(JSON.parse(JSON.stringify(f.zustand)));
     },

@@ -108,7 +108,7 @@ test('the display card follows the connection and names the firmware', async (t)
     const karte = document.getElementById('verbindung');
     const geraet = karte.querySelector('.geraet');
     return [
-      getComputedStyle(geraet, '::before').animationName,
+      getComputedStyle(geraet, '::before').opacity,
       getComputedStyle(geraet, '::after').backgroundColor,
       [...karte.querySelectorAll('.mini i')].map((i) => getComputedStyle(i).backgroundColor),
       getComputedStyle(document.getElementById('vTitel')).color,
@@ -117,12 +117,13 @@ test('the display card follows the connection and names the firmware', async (t)
   const faelle = [
     [true, '1.2.0', 'karte verbindung verbunden', 'Display verbunden',
       'Firmware 1.2.0 · Daten werden jede Sekunde übertragen',
-      ['none', 'rgb(34, 197, 94)', ['rgb(34, 197, 94)', 'rgb(250, 204, 21)', 'rgb(239, 68, 68)'], 'rgb(34, 197, 94)']],
+      ['0', 'rgb(34, 197, 94)', ['rgb(34, 197, 94)', 'rgb(250, 204, 21)', 'rgb(239, 68, 68)'], 'rgb(34, 197, 94)']],
     [true, '', 'karte verbindung verbunden', 'Display verbunden',
       'Firmware ? · Daten werden jede Sekunde übertragen', null],
     [false, '1.2.0', 'karte verbindung suche', 'Display wird gesucht …',
       'Display mit dem USB-C-Kabel an diesen Computer anschließen.',
-      ['suche', 'rgb(74, 74, 82)', Array(3).fill('rgb(74, 74, 82)'), 'rgb(244, 244, 245)']],
+      // Dim until the next turn brightens it.
+      ['0', 'rgb(74, 74, 82)', Array(3).fill('rgb(74, 74, 82)'), 'rgb(244, 244, 245)']],
   ];
   for (const [displayVerbunden, firmware, karte, vTitel, vText, farben] of faelle) {
     await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden, firmware }) });
@@ -464,12 +465,13 @@ test('a refresh that brings the same state changes nothing in the page', async (
     new Set(['heute childList', 'saeule heute attributes title', 'I attributes style']));
 });
 
-// Without a graphics processor each frame of an endless animation is drawn by the processor:
-// the pulses change only what the compositor can carry, and hold each value for a tenth of a
-// second.
-test('endless animations move only opacity and transform, ten frames a second at most', async (t) => {
+// An animation keeps the web view drawing at full rate for as long as it runs. The searching
+// look, which lasts as long as no display is plugged in, is no animation: the page's own turn
+// brightens the icon's border on one second and dims it on the next. The live halo, which runs
+// only while Claude works, changes only what the compositor carries, ten frames a second at most.
+test('searching pulses with the turns, and only the live halo is an endless animation', async (t) => {
   const seite = await oeffnen(browser, t, { zustand: zustand({ displayVerbunden: false }) });
-  const bewegt = () => seite.evaluate(() => document.getAnimations()
+  const endlos = () => seite.evaluate(() => document.getAnimations()
     .filter((a) => a.effect.getTiming().iterations === Infinity)
     .map((a) => {
       const bilder = a.effect.getKeyframes();
@@ -479,24 +481,101 @@ test('endless animations move only opacity and transform, ten frames a second at
       const proSekunde = (bilder.length - 1) / (a.effect.getTiming().duration / 1000);
       return [a.animationName, eigenschaften, gehalten, proSekunde <= 10];
     }));
-  assert.deepEqual(await bewegt(), [['suche', ['opacity'], true, true]]);
-  await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden: true, aktiv: true }) });
-  assert.deepEqual(await bewegt(), [['puls', ['opacity', 'transform'], true, true]]);
+  assert.deepEqual(await endlos(), []);
 
-  // The icon's border runs from #4a4a52 at the start to #7a7a84 halfway and back.
-  await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden: false }) });
   const rand = await seite.evaluate(() => document.querySelector('.geraet').getBoundingClientRect().toJSON());
-  for (const [ms, farbe] of [[0, [0x4a, 0x4a, 0x52]], [800, [0x7a, 0x7a, 0x84]], [1600, [0x4a, 0x4a, 0x52]]]) {
-    // The border's own change back from green is a transition: it is run to its end.
-    await seite.evaluate((zeit) => {
-      for (const a of document.getAnimations()) {
-        if (a.animationName !== 'suche') a.finish();
-        else { a.pause(); a.currentTime = zeit; }
-      }
-    }, ms);
-    const punkt = await bildpunkt(seite, rand.x + 1, rand.y + rand.height / 2, 'allow');
-    assert.ok(nahe(punkt, farbe, 3), `${ms} ms: ${punkt}`);
+  const randfarbe = () => bildpunkt(seite, rand.x + 1, rand.y + rand.height / 2, 'allow');
+  const hell = [0x7a, 0x7a, 0x84], dunkel = [0x4a, 0x4a, 0x52];
+  // The turn at load brightens it; each later one flips it, also while a call hangs.
+  for (const [schritt, farbe] of [[0, hell], [1, dunkel], [2, hell], [3, dunkel]]) {
+    if (schritt) await naechsteSekunde(seite, { zustandHaengt: schritt === 2 });
+    const punkt = await randfarbe();
+    assert.ok(nahe(punkt, farbe, 3), `turn ${schritt}: ${punkt}`);
   }
+  // Nothing between two turns changes what is drawn.
+  await seite.clock.runFor(500);
+  assert.ok(nahe(await randfarbe(), dunkel, 3));
+
+  await naechsteSekunde(seite, { zustandHaengt: false, zustand: zustand({ displayVerbunden: true, aktiv: true }) });
+  await seite.evaluate(() => document.getAnimations().filter((a) => a.animationName !== 'puls').forEach((a) => a.finish()));
+  assert.deepEqual(await endlos(), [['puls', ['opacity', 'transform'], true, true]]);
+  assert.ok(nahe(await randfarbe(), [0x22, 0xc5, 0x5e], 3), 'a connected icon does not pulse');
+
+  // Lost again: the border is dim until the next turn brightens it.
+  await naechsteSekunde(seite, { zustand: zustand({ displayVerbunden: false }) });
+  await seite.evaluate(() => document.getAnimations().forEach((a) => a.finish()));
+  assert.ok(nahe(await randfarbe(), dunkel, 3));
+  await seite.clock.runFor(1000);
+  assert.ok(nahe(await randfarbe(), hell, 3));
+});
+
+// A window just shown (its web view made anew) has its figures at once; later changes move.
+// The first answer comes after the page has been drawn in its initial look, as the program's
+// does.
+test('the first state is drawn as it stands, later changes move', async (t) => {
+  const seite = await oeffnen(browser, t, { vorgaben: { zustandWartet: true } });
+  const uebergaenge = () => seite.evaluate(() => document.getAnimations()
+    .filter((a) => a instanceof CSSTransition && a.playState === 'running').length);
+  // Frames are drawn in real time, whatever the page's clock says.
+  await new Promise((weiter) => setTimeout(weiter, 300));
+  await seite.evaluate(() => window.__test.antworte());
+  await seite.evaluate(() => document.fonts.ready);
+  assert.equal((await ablesen(seite)).heute, '123 Tsd');
+  assert.equal(await uebergaenge(), 0);
+  const [breite, spur] = await seite.evaluate(() => {
+    const balken = document.getElementById('h5Balken');
+    return [parseFloat(getComputedStyle(balken).width), balken.parentElement.clientWidth];
+  });
+  assert.ok(Math.abs(breite - spur * 0.23) < 0.5, `the bar stands at its share at once: ${breite} of ${spur}`);
+
+  await seite.evaluate(() => Object.assign(window.__test, { zustandWartet: false }));
+  await naechsteSekunde(seite, { zustand: zustand({ limits: { h5: { p: 80, rest_min: 20 }, d7: { p: 60, rest_min: 100 } } }) });
+  assert.ok(await uebergaenge() > 0, 'a change after the first state moves');
+});
+
+// Shows the page as the window shell does when its window is hidden or shown again.
+const sichtbarkeit = (seite, versteckt) => seite.evaluate((v) => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => v });
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (v ? 'hidden' : 'visible') });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, versteckt);
+
+test('a hidden page asks for nothing and catches up at once when shown', async (t) => {
+  const seite = await oeffnen(browser, t, { zustand: zustand({ displayVerbunden: false }) });
+  const anzahl = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'Zustand').length;
+  await seite.clock.runFor(1000);
+  assert.equal(await anzahl(), 2);
+  await sichtbarkeit(seite, true);
+  await seite.clock.runFor(10000);
+  assert.equal(await anzahl(), 2, 'no call while hidden');
+
+  // The program's state moved on meanwhile: the first turn after showing brings it.
+  await seite.evaluate(() => Object.assign(window.__test.zustand, { heute: 130000, displayVerbunden: true }));
+  await sichtbarkeit(seite, false);
+  assert.equal(await anzahl(), 3, 'called at once on showing');
+  await seite.evaluate(() => document.fonts.ready);
+  const s = await ablesen(seite);
+  assert.deepEqual([s.heute, s.vTitel], ['130 Tsd', 'Display verbunden']);
+  // And from there once a second again, counted from the showing, not twice a turn.
+  await seite.clock.runFor(999);
+  assert.equal(await anzahl(), 3);
+  await seite.clock.runFor(1);
+  assert.equal(await anzahl(), 4);
+  await sichtbarkeit(seite, false);
+  await seite.clock.runFor(1000);
+  assert.equal(await anzahl(), 5, 'a second "shown" starts no second clock');
+});
+
+// A page loaded while its window is hidden waits for the first showing.
+test('a page that loads hidden makes its first call when it is first shown', async (t) => {
+  const seite = await oeffnen(browser, t, { vorgaben: { versteckt: true } });
+  const anzahl = async () => (await fake(seite)).aufrufe.filter(([n]) => n === 'Zustand').length;
+  await seite.clock.runFor(5000);
+  assert.equal(await anzahl(), 0);
+  await sichtbarkeit(seite, false);
+  assert.equal(await anzahl(), 1);
+  await seite.evaluate(() => document.fonts.ready);
+  assert.equal((await ablesen(seite)).heute, '123 Tsd');
 });
 
 // The shell allows inline script and style for any page it serves; the embedded page narrows

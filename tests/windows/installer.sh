@@ -137,15 +137,14 @@ mkdir -p "$tmp/laufzeit/EBWebView/x64"
 cp "$falsche_laufzeit" "$tmp/laufzeit/EBWebView/x64/EmbeddedBrowserWebView.dll"
 # Quendrel running as it does, its page still loading; with "haengt", its window no longer
 # answers. The stand-in runtime notes that it was called, and whether the process ended
-# itself ("gestartet.ende").
+# itself ("gestartet.ende"). Started shown: hidden, it would make no web view to call it.
 starte_quendrel() {
   rm -f "$tmp/gestartet" "$tmp/gestartet.ende"
   local haengt=()
   [ -z "${1:-}" ] || haengt=(QUENDREL_FALSCHE_WEBVIEW2_HAENGT=1)
   env "${haengt[@]}" WEBVIEW2_BROWSER_EXECUTABLE_FOLDER="$(winpfad "$tmp/laufzeit")" \
     QUENDREL_FALSCHE_WEBVIEW2_WARTET="$(winpfad "$tmp/gestartet")" \
-    "$wurzel/tools/windows/wine.sh" "$ordner/quendrel.exe" --hintergrund \
-    </dev/null >/dev/null 2>&1 &
+    "$wurzel/tools/windows/wine.sh" "$ordner/quendrel.exe" </dev/null >/dev/null 2>&1 &
   hintergrund+=($!)
   warte_bis test -e "$tmp/gestartet"
 }

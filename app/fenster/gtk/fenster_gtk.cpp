@@ -59,8 +59,8 @@ void beiAktionBeenden(GSimpleAction*, GVariant*, gpointer) {
     beendeLauf();
 }
 
-gboolean beimSchliessen(GtkWidget* fenster, GdkEvent*, gpointer) {
-    gtk_widget_hide(fenster);
+gboolean beimSchliessen(GtkWidget*, GdkEvent*, gpointer daten) {
+    static_cast<GtkLauf*>(daten)->Geschlossen();
     return TRUE;
 }
 
@@ -107,16 +107,12 @@ void baueFenster(GtkLauf& l) {
     l.fenster = GTK_WINDOW(gtk_application_window_new(l.anwendung));
     l.anker->lauf = &l;
     g_signal_connect(l.fenster, "destroy", G_CALLBACK(beimZerstoeren), &l);
-    g_signal_connect(l.fenster, "delete-event", G_CALLBACK(beimSchliessen), nullptr);
+    g_signal_connect(l.fenster, "delete-event", G_CALLBACK(beimSchliessen), &l);
     gtk_window_set_title(l.fenster, e.titel.c_str());
     gtk_window_set_position(l.fenster, GTK_WIN_POS_CENTER);
     setzeSymbol(l.fenster);
     faerbe(l.fenster, e.hintergrund);
     l.SetzeGroesse(e.breite, e.hoehe);
-
-    WebKitWebView* ansicht = baueAnsicht(l);
-    gtk_container_add(GTK_CONTAINER(l.fenster), GTK_WIDGET(ansicht));
-    gtk_widget_show(GTK_WIDGET(ansicht));
     l.Gestartet();
 }
 
@@ -161,6 +157,19 @@ void GtkLauf::zeigen() {
 
 void GtkLauf::ausblenden() {
     gtk_widget_hide(GTK_WIDGET(fenster));
+}
+
+bool GtkLauf::baueAnsicht() {
+    WebKitWebView* neu = neueAnsicht(*this);
+    gtk_container_add(GTK_CONTAINER(fenster), GTK_WIDGET(neu));
+    gtk_widget_show(GTK_WIDGET(neu));
+    return true;
+}
+
+// The web process ends with its view, the network process with the last context that uses it.
+void GtkLauf::gibAnsichtFrei() {
+    if (ansicht) gtk_widget_destroy(GTK_WIDGET(std::exchange(ansicht, nullptr)));
+    if (kontext) g_object_unref(std::exchange(kontext, nullptr));
 }
 
 void GtkLauf::wiederherstellen() {

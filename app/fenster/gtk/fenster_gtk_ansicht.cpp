@@ -96,7 +96,7 @@ WebKitUserContentManager* baueInhalte(GtkLauf& l) {
 
 }  // namespace
 
-WebKitWebView* baueAnsicht(GtkLauf& l) {
+WebKitWebView* neueAnsicht(GtkLauf& l) {
     l.kontext = neuerKontext();
     const std::string schema(seitenSchema);
     webkit_web_context_register_uri_scheme(l.kontext, schema.c_str(), beiSeitenAnfrage, &l,
@@ -104,17 +104,20 @@ WebKitWebView* baueAnsicht(GtkLauf& l) {
     webkit_security_manager_register_uri_scheme_as_secure(
         webkit_web_context_get_security_manager(l.kontext), schema.c_str());
 
-    WebKitUserContentManager* inhalte = baueInhalte(l);
-    auto* ansicht = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", l.kontext,
-                                                 "user-content-manager", inhalte, nullptr));
-    g_object_unref(inhalte);
-    l.ansicht = ansicht;
-
     // Without a graphics processor, WebKit's compositor runs GL in software and composes the
     // whole window again for every frame of an animation; painted without it, a frame redraws
-    // only what changed. For one small page that is the cheaper way with a processor too.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(ansicht),
+    // only what changed. For one small page that is the cheaper way with a processor too. Set
+    // before the view is made, which otherwise tries GL first (and says so when it has none).
+    WebKitSettings* einstellungen = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(einstellungen,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    WebKitUserContentManager* inhalte = baueInhalte(l);
+    auto* ansicht = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", l.kontext,
+                                                 "user-content-manager", inhalte, "settings",
+                                                 einstellungen, nullptr));
+    g_object_unref(inhalte);
+    g_object_unref(einstellungen);
+    l.ansicht = ansicht;
 
     const Farbe farbe = farbeAus(l.einstellungen().hintergrund);
     const GdkRGBA grund{farbe.rot, farbe.gruen, farbe.blau, 1.0};
@@ -131,7 +134,7 @@ WebKitWebView* baueAnsicht(GtkLauf& l) {
 }
 
 void GtkLauf::fuehreSkriptAus(const std::string& skript) {
-    quendrel::fuehreSkriptAus(ansicht, skript);
+    if (ansicht) quendrel::fuehreSkriptAus(ansicht, skript);
 }
 
 // A drag asked for after the button is up again would stick the window to the pointer.
@@ -143,7 +146,7 @@ void GtkLauf::ziehen() {
 }
 
 void GtkLauf::ladeNeu() {
-    webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
+    if (ansicht) webkit_web_view_load_uri(ansicht, std::string(seitenAdresse).c_str());
 }
 
 }  // namespace quendrel

@@ -51,6 +51,8 @@ private:
     bool neuerFaden(std::function<void()> arbeit) override;
     void zeigen() override;
     void ausblenden() override;
+    bool baueAnsicht() override;
+    void gibAnsichtFrei() override;
     void wiederherstellen() override;
     Masse arbeitsflaeche() override;
     void setzeMasse(Masse masse) override;
@@ -62,8 +64,8 @@ private:
     void ladeNeu() override;
 };
 
-// Makes the web view with the page's scheme, the bridge and the navigation rules, and starts
-// loading the page. fenster_gtk_ansicht.cpp.
-WebKitWebView* baueAnsicht(GtkLauf& lauf);
+// Makes the web view, in a web context of its own, with the page's scheme, the bridge and the
+// navigation rules, and starts loading the page. fenster_gtk_ansicht.cpp.
+WebKitWebView* neueAnsicht(GtkLauf& lauf);
 
 }  // namespace quendrel

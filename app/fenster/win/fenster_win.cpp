@@ -159,6 +159,15 @@ private:
         if (ansicht_) ansicht_->Laden();
     }
     void erneuereAnsicht() override;
+    bool baueAnsicht() override {
+        if (legeAnsichtAn()) return true;
+        scheitere("Webansicht nicht anlegbar");
+        return false;
+    }
+    void gibAnsichtFrei() override { ansicht_.reset(); }
+    void ansichtSichtbar(bool sichtbar) override {
+        if (ansicht_) ansicht_->Sichtbar(sichtbar);
+    }
     void beenden() override {
         if (fenster_) DestroyWindow(fenster_);
     }
@@ -295,9 +304,8 @@ std::optional<std::string> WinLauf::baueFenster() {
     }
     setzeStartlage();
     setzeRahmen(fenster_);
-    if (!legeAnsichtAn()) return "Webansicht nicht anlegbar";
     Gestartet();
-    return std::nullopt;
+    return fehler_;
 }
 
 void WinLauf::beimZerstoeren() {
@@ -341,7 +349,7 @@ LRESULT WinLauf::behandle(HWND fenster, UINT nachricht, WPARAM w, LPARAM p) {
             return 1;
         }
         case WM_CLOSE:
-            ShowWindow(fenster, SW_HIDE);
+            Geschlossen();
             return 0;
         case WM_DPICHANGED: {
             const auto* vorschlag = reinterpret_cast<const RECT*>(p);
@@ -351,6 +359,8 @@ LRESULT WinLauf::behandle(HWND fenster, UINT nachricht, WPARAM w, LPARAM p) {
             return 0;
         }
         case WM_SIZE:
+            // A minimised window's view is told so, as a hidden one's is: it stops drawing.
+            if (w == SIZE_MINIMIZED || w == SIZE_RESTORED) Minimiert(w == SIZE_MINIMIZED);
             if (ansicht_ && w != SIZE_MINIMIZED) ansicht_->Groesse(LOWORD(p), HIWORD(p));
             return 0;
         case WM_MOVE:

@@ -72,6 +72,9 @@ public:
     virtual void FensterBewegt() = 0;
     // Gives the page the keyboard focus.
     virtual void Fokus() = 0;
+    // Whether the view is seen: a hidden or minimised window's view draws nothing and its page
+    // is told it is hidden. Before the view is ready it applies once it is.
+    virtual void Sichtbar(bool sichtbar) = 0;
 };
 
 using AnsichtFabrik =

@@ -169,6 +169,7 @@ struct Zustand {
     bool geschlossen = false;
     bool skriptBereit = false;     // the bridge script is in place for every document
     bool ladenGewuenscht = false;  // the host asked for the page before that
+    bool sichtbar = true;          // what the host last said; the controller starts visible
     UINT64 seitenNavigation = 0;   // the page's latest navigation; 0 before the first
 };
 
@@ -361,6 +362,7 @@ void richteEin(const Anker& anker, Zustand& z, ICoreWebView2Controller* steuerun
         mitFarbe->put_DefaultBackgroundColor(farbe(z.einstellungen.hintergrund));
     }
     z.steuerung->put_Bounds(z.flaeche);
+    if (!z.sichtbar) z.steuerung->put_IsVisible(FALSE);
     if (FAILED(z.steuerung->get_CoreWebView2(z.ansicht.neu())) || !z.ansicht) {
         meldeFehler(anker, "WebView2 ohne Ansicht");
         return;
@@ -457,6 +459,11 @@ public:
 
     void Fokus() override {
         if (z_->steuerung) z_->steuerung->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    }
+
+    void Sichtbar(bool sichtbar) override {
+        z_->sichtbar = sichtbar;
+        if (z_->steuerung) z_->steuerung->put_IsVisible(sichtbar ? TRUE : FALSE);
     }
 
 private:

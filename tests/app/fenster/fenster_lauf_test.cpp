@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,7 @@ public:
     double faktor = 1;
     Faeden faeden = Faeden::echt;
     int fadenwuensche = 0;
+    bool ansichtMachbar = true;
 
 private:
     struct Post {
@@ -91,6 +93,15 @@ private:
     }
     void zeigen() override { ereignisse.push_back("zeigen"); }
     void ausblenden() override { ereignisse.push_back("ausblenden"); }
+    bool baueAnsicht() override {
+        ereignisse.push_back("baueAnsicht");
+        return ansichtMachbar;
+    }
+    void gibAnsichtFrei() override { ereignisse.push_back("gibAnsichtFrei"); }
+    void gibSpeicherZurueck() override { ereignisse.push_back("gibSpeicherZurueck"); }
+    void ansichtSichtbar(bool sichtbar) override {
+        ereignisse.push_back(sichtbar ? "sichtbar" : "unsichtbar");
+    }
     void wiederherstellen() override { ereignisse.push_back("wiederherstellen"); }
     void fuehreSkriptAus(const std::string& skript) override { skripte.push_back(skript); }
     Masse arbeitsflaeche() override { return platz; }
@@ -268,22 +279,163 @@ TEST(FensterLaufTest, ErstesLadeendeZeigtDasFensterAusserBeimVersteckten) {
         FensterEinstellungen e;
         e.versteckt = versteckt;
         ProbeLauf lauf(e);
+        lauf.Gestartet();
         lauf.LadungBeginnt();
-        EXPECT_TRUE(lauf.ereignisse.empty()) << "shown before the page has loaded";
+        EXPECT_EQ(lauf.ereignisse.size(), 1u) << "shown before the page has loaded";
         lauf.Geladen();
         lauf.LadungBeginnt();
-        lauf.Geladen();  // a reload does not bring a hidden window back
-        EXPECT_EQ(lauf.ereignisse,
-                  versteckt ? std::vector<std::string>{} : std::vector<std::string>{"zeigen"});
+        lauf.Geladen();  // a reload does not show the window again
+        const std::vector<std::string> gezeigt{"baueAnsicht", "zeigen", "sichtbar"};
+        EXPECT_EQ(lauf.ereignisse, versteckt ? std::vector<std::string>{"spaeter 30000"} : gezeigt);
     }
 }
 
+// A view that cannot be made ends the run before the program's start-up callback runs.
+TEST(FensterLaufTest, OhneAnsichtKeinStart) {
+    int starts = 0;
+    FensterEinstellungen e;
+    e.beimStart = [&](FensterSteuerung&) { ++starts; };
+    ProbeLauf lauf(e);
+    lauf.ansichtMachbar = false;
+    lauf.Gestartet();
+    lauf.warteAufFaeden();
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(lauf.fadenwuensche, 0);
+    lauf.Geladen();
+    EXPECT_EQ(lauf.ereignisse, std::vector<std::string>{"baueAnsicht"});
+}
+
+// The web view lives from a showing until the window has been hidden for the given while.
+// G: the window exists; z, a: the program shows, hides it; c: the user closes it; m, r: it is
+// minimised, restored; L: a load ends; S, A: a process of the view fails; T: the time of the
+// earliest planned work comes.
+std::vector<std::string> lebenslauf(std::string_view folge, bool versteckt) {
+    FensterSteuerung* steuerung = nullptr;
+    FensterEinstellungen e;
+    e.versteckt = versteckt;
+    e.ansichtFreigabe = std::chrono::milliseconds(5000);
+    e.beimStart = [&](FensterSteuerung& s) { steuerung = &s; };
+    ProbeLauf lauf(e);
+    for (const char c : folge) {
+        if (c == 'G') lauf.Gestartet(), lauf.warteAufFaeden();
+        if (c == 'z') steuerung->Zeigen();
+        if (c == 'a') steuerung->Ausblenden();
+        if (c == 'c') lauf.Geschlossen();
+        if (c == 'm') lauf.Minimiert(true);
+        if (c == 'r') lauf.Minimiert(false);
+        if (c == 'L') lauf.Geladen();
+        if (c == 'S') lauf.SeiteAusgefallen();
+        if (c == 'A') lauf.AnsichtAusgefallen();
+        if (c == 'T') lauf.zeitVergeht();
+        lauf.arbeiteAb();
+    }
+    return lauf.ereignisse;
+}
+
+TEST(FensterLaufTest, AnsichtLebtVomZeigenBisLangeVersteckt) {
+    struct Fall {
+        const char* folge;
+        bool versteckt;
+        std::vector<std::string> erwartet;
+    };
+    const Fall faelle[] = {
+        // Hidden from the start: no view until the first showing, which waits for the page.
+        // What starting used goes back after the while, unless it was shown meanwhile.
+        {"GT", true, {"spaeter 5000", "gibSpeicherZurueck"}},
+        {"Ga", true, {"spaeter 5000", "ausblenden"}},
+        {"GzLT", true, {"spaeter 5000", "baueAnsicht", "zeigen", "sichtbar"}},
+        // Hidden a while: the view goes; the next showing makes one anew and shows the window
+        // at once, since the page has loaded before.
+        {"GLaT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000"}},
+        {"GLcTzL",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht", "zeigen", "sichtbar"}},
+        // A while after the view: its memory goes back, unless a new view needs it by then.
+        {"GLaTT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000", "gibSpeicherZurueck"}},
+        {"GLaTzT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000", "baueAnsicht", "zeigen", "sichtbar"}},
+        // Shown again within the while: the same view, shown at once.
+        {"GLazT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000", "zeigen",
+          "sichtbar"}},
+        // Hidden twice: only the last hiding's while counts.
+        {"GLaaTT",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "ausblenden", "unsichtbar", "spaeter 5000", "gibAnsichtFrei", "spaeter 2000"}},
+        // Hidden before its page loaded: the load does not show it.
+        {"GzaL", true, {"spaeter 5000", "baueAnsicht", "ausblenden", "unsichtbar", "spaeter 5000"}},
+        // Minimised: the view is told, kept, and told again once restored; twice is once.
+        {"GLmmrT", false, {"baueAnsicht", "zeigen", "sichtbar", "unsichtbar", "sichtbar"}},
+        // Restored while hidden: still not seen.
+        {"GLmar",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "unsichtbar", "ausblenden", "unsichtbar",
+          "spaeter 5000", "unsichtbar"}},
+        // Shown while minimised: shown, not seen until restored.
+        {"GLmazr",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "unsichtbar", "ausblenden", "unsichtbar",
+          "spaeter 5000", "zeigen", "unsichtbar", "sichtbar"}},
+        // What the old view reports after it has gone is not its successor's: no recovery.
+        {"GLaTS",
+         false,
+         {"baueAnsicht", "zeigen", "sichtbar", "ausblenden", "unsichtbar", "spaeter 5000",
+          "gibAnsichtFrei", "spaeter 2000"}},
+        // A recovery planned for the old view is dropped with it.
+        {"GSaTT",
+         false,
+         {"baueAnsicht", "spaeter 250", "ausblenden", "unsichtbar", "spaeter 5000", "ladeNeu",
+          "gibAnsichtFrei", "spaeter 2000"}},
+        {"GaSTT",
+         false,
+         {"baueAnsicht", "ausblenden", "unsichtbar", "spaeter 5000", "spaeter 250",
+          "gibAnsichtFrei", "spaeter 2000"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.folge);
+        EXPECT_EQ(lebenslauf(f.folge, f.versteckt), f.erwartet);
+    }
+}
+
+// Answers to the page of a view that has gone reach no page.
+TEST(FensterLaufTest, AntwortAnEineFreigegebeneAnsichtVerfaellt) {
+    ProbeBruecke bruecke;
+    FensterSteuerung* steuerung = nullptr;
+    FensterEinstellungen e;
+    e.bruecke = &bruecke;
+    e.beimStart = [&](FensterSteuerung& s) { steuerung = &s; };
+    ProbeLauf lauf(e);
+    lauf.Gestartet();
+    lauf.warteAufFaeden();
+    lauf.LadungBeginnt();
+    lauf.Geladen();
+    lauf.Nachricht(aufrufText(1));
+    steuerung->Ausblenden();
+    lauf.arbeiteAb();
+    lauf.zeitVergeht();
+    antworteAusAnderemFaden(bruecke.aufrufe[0].fertig, {true, "1"});
+    lauf.arbeiteAb();
+    EXPECT_TRUE(lauf.skripte.empty());
+}
+
 // L: a load ends; S: the page's process fails; A: the whole view fails; T: the time of the
-// earliest planned work comes; Z: another launch hands over.
+// earliest planned work comes; Z: another launch hands over. Shown from the start, so the view
+// exists.
 std::vector<std::string> nachFolge(std::string_view folge) {
     FensterEinstellungen e;
-    e.versteckt = true;  // keeps "zeigen" out of the notes
     ProbeLauf lauf(e);
+    lauf.Gestartet();
     for (const char c : folge) {
         if (c == 'L') lauf.Geladen();
         if (c == 'S') lauf.SeiteAusgefallen();
@@ -292,6 +444,10 @@ std::vector<std::string> nachFolge(std::string_view folge) {
         if (c == 'Z') lauf.ZweiterStart();
         lauf.arbeiteAb();
     }
+    // Only the recoveries: the view's making and the first showing are the cases above.
+    std::erase_if(lauf.ereignisse, [](const std::string& n) {
+        return n == "baueAnsicht" || n == "zeigen" || n == "sichtbar";
+    });
     return lauf.ereignisse;
 }
 
@@ -383,6 +539,7 @@ TEST(FensterLaufTest, SteuerungWirktAufDemFensterfadenUndNurSolangeDasFensterBes
     FensterSteuerung* steuerung = nullptr;
     std::thread::id faden;
     FensterEinstellungen e;
+    e.versteckt = true;
     e.beimStart = [&](FensterSteuerung& s) {
         steuerung = &s;
         faden = std::this_thread::get_id();
@@ -399,16 +556,18 @@ TEST(FensterLaufTest, SteuerungWirktAufDemFensterfadenUndNurSolangeDasFensterBes
         steuerung->Wiederherstellen();
         steuerung->Beenden();
     }).join();
-    EXPECT_TRUE(lauf.ereignisse.empty());
+    EXPECT_EQ(lauf.ereignisse, std::vector<std::string>{"spaeter 30000"});
     lauf.arbeiteAb();
+    // Hidden from the start, the window has no view yet: showing it makes one.
     EXPECT_EQ(lauf.ereignisse,
-              (std::vector<std::string>{"ausblenden", "zeigen", "wiederherstellen", "beenden"}));
+              (std::vector<std::string>{"spaeter 30000", "ausblenden", "baueAnsicht",
+                                        "wiederherstellen", "beenden"}));
 
     lauf.schliessen();
     steuerung->Zeigen();
     steuerung->Beenden();
     lauf.arbeiteAb();
-    EXPECT_EQ(lauf.ereignisse.size(), 4u);
+    EXPECT_EQ(lauf.ereignisse.size(), 5u);
 }
 
 TEST(FensterLaufTest, RueckrufeLaufenAufEigenemFadenUndFehlerEndenDort) {

@@ -1,6 +1,6 @@
 // Counts how often a file in a folder is opened, as the kernel reports it (inotify). The
 // program reads its autostart entry on every state call of the page, so the count shows from
-// outside that the page is loaded and polling, even while the window is hidden.
+// outside whether the page is loaded and polling.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 // single-instance id is fixed) and a made-up home. Watched from outside: windows and pixels
 // through the X server, the page's state calls through the autostart entry they read, files
 // the first start writes, and every process a launch leaves.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -39,6 +40,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// The single-instance id the program claims on the session bus.
+constexpr const char* anwendungsId = "de.quendrel.Quendrel";
 
 // Generous: WebKit starts several processes, and the sanitizer builds are slow.
 constexpr std::chrono::milliseconds frist = 60s;
@@ -90,6 +94,24 @@ bool lebt(pid_t pid) {
 unsigned rechte(const fs::path& pfad) {
     struct stat status {};
     return ::stat(pfad.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// Whether a running program holds the single-instance claim on this test's session bus: it
+// has registered its application there before it makes its window.
+bool instanzBeansprucht() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* antwort = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", anwendungsId), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    gboolean hat = FALSE;
+    if (antwort) {
+        g_variant_get(antwort, "(b)", &hat);
+        g_variant_unref(antwort);
+    }
+    g_object_unref(bus);
+    return hat;
 }
 
 class ProgrammTest : public ::testing::Test {
@@ -281,48 +303,56 @@ TEST_F(ProgrammTest, ErsterStartZeigtDieHeutigeZahlUndTraegtAutostartEin) {
     EXPECT_FALSE(programm.warteAufEnde(0ms));
 }
 
-// The switch counts only as itself. A hidden window is judged once the page has asked for
-// its state three times: it has loaded by then, and a visible start would show.
+// The switch counts only as itself. A visible start shows once its page has loaded; a hidden
+// one is judged when it has held the single instance for twice as long as the slowest visible
+// start took to show, and it must have started none of the web view's processes.
 TEST_F(ProgrammTest, VerstecktNurMitGenauDemSchalterHintergrund) {
     struct Fall {
         std::vector<std::string> schalter;
         bool versteckt;
     };
+    // The visible ones first: they tell how long a start takes to show here.
     const std::vector<Fall> faelle{
+        {{"--Hintergrund"}, false},    // letter case
+        {{"--hintergrund=1"}, false},  // with a value
+        {{"-hintergrund"}, false},     // one dash
+        {{"hintergrund"}, false},      // no dash
         {{"--hintergrund"}, true},
         {{"--egal", "--hintergrund", "wert", "--hintergrund"}, true},  // anywhere, twice
-        {{"--Hintergrund"}, false},                                    // letter case
-        {{"--hintergrund=1"}, false},                                  // with a value
-        {{"-hintergrund"}, false},                                     // one dash
-        {{"hintergrund"}, false},                                      // no dash
     };
+    std::chrono::steady_clock::duration zeigen{std::chrono::seconds(1)};
     for (const auto& fall : faelle) {
         std::string aufruf;
         for (const auto& s : fall.schalter) aufruf += " " + s;
         SCOPED_TRACE("quendrel" + aufruf);
-        Oeffnungen abfragen = seitenabfragen();
-        ASSERT_TRUE(abfragen.beobachtet());
+        const auto beginn = std::chrono::steady_clock::now();
         Kindprozess& programm = starte(fall.schalter);
         if (fall.versteckt) {
-            EXPECT_TRUE(warteAufAbfragen(abfragen, 3)) << programm.fehlerausgabe();
+            EXPECT_TRUE(warteBis(instanzBeansprucht)) << programm.fehlerausgabe();
+            std::this_thread::sleep_for(2 * zeigen);
             EXPECT_FALSE(etwasSichtbar());
+            EXPECT_EQ(webkitProzesse(programm.pid()), 0u);
         } else {
             EXPECT_TRUE(warteBis([&] { return hauptfenster().has_value(); }))
                 << programm.fehlerausgabe();
+            zeigen = std::max(zeigen, std::chrono::steady_clock::now() - beginn);
         }
         // Still the one instance, not a launch that handed over to an earlier case's.
         EXPECT_FALSE(programm.warteAufEnde(0ms));
         programm.beende();
         EXPECT_EQ(programm.fehlerausgabe(), "");
         EXPECT_TRUE(warteBis([&] { return x.fenster(titel).empty(); }));
+        EXPECT_TRUE(warteBis([] { return !instanzBeansprucht(); }));
     }
 }
 
+// Started hidden, the program has no page until it is shown; a second launch shows the window
+// with the page, which then asks for the state.
 TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     heim.setzeClaude(R"(echo '{"loggedIn":false}')");
     Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"});
-    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     ASSERT_FALSE(etwasSichtbar());
 
     // It asks to start hidden too; a hand-over does not look at that. Nothing it might have
@@ -331,6 +361,7 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     Kindprozess& zweiter = starte({"--hintergrund"}, {zweiteMarke});
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
     EXPECT_TRUE(warteBis([&] { return hauptfenster().has_value(); }));
+    EXPECT_TRUE(warteAufAbfragen(abfragen, 2)) << "the page shown does not ask for the state";
     EXPECT_EQ(zweiter.fehlerausgabe(), "");
     EXPECT_TRUE(zweiter.ausgabe().empty());
     EXPECT_TRUE(warteBis([&] { return markierteProzesse(zweiteMarke).empty(); }));
@@ -342,9 +373,8 @@ TEST_F(ProgrammTest, ZweiterStartUebergibtOhneDenClaudeLauf) {
     const fs::path aufrufe = heim.ordner("claude") / "aufrufe";
     heim.setzeClaude("echo \"${QUENDREL_LAUF:-erster} $1\" >> '" + aufrufe.string() +
                      "'\necho '{\"loggedIn\":false}'");
-    Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"});
-    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     ASSERT_TRUE(warteBis([&] { return lies(aufrufe).find("erster auth") != std::string::npos; }));
 
     Kindprozess& zweiter = starte({"--hintergrund"}, {"QUENDREL_LAUF=zweiter"});
@@ -358,9 +388,8 @@ TEST_F(ProgrammTest, ZweiterStartUebergibtOhneDenClaudeLauf) {
 // working folder before it ends, or a hanging tool would stay for good.
 TEST_F(ProgrammTest, ZweiterStartLaesstKeinenHaengendenClaudeLaufZurueck) {
     heim.setzeClaude("exec sleep 600");
-    Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"});
-    ASSERT_TRUE(warteAufAbfragen(abfragen, 3)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
 
     const fs::path temp = heim.ordner("tmp-zweiter");
     const std::string zweiteMarke = "QUENDREL_LAUF=" + std::to_string(getpid()) + "-zweiter";
@@ -371,17 +400,23 @@ TEST_F(ProgrammTest, ZweiterStartLaesstKeinenHaengendenClaudeLaufZurueck) {
     EXPECT_TRUE(fs::is_empty(temp));
 }
 
+// Closed, the window only hides: the program runs on, its page rests (a page nobody sees
+// asks for nothing), and a second launch brings back the same window, whose page asks again.
 TEST_F(ProgrammTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurueck) {
     Oeffnungen abfragen = seitenabfragen();
     Kindprozess& programm = starte();
     std::optional<XFenster> fenster;
     ASSERT_TRUE(warteBis([&] { return (fenster = hauptfenster()).has_value(); }))
         << programm.fehlerausgabe();
+    ASSERT_TRUE(warteAufAbfragen(abfragen, 2)) << "the page shown asks once a second";
 
     x.schliessen(*fenster);
     EXPECT_TRUE(warteBis([&] { return !x.sichtbar(*fenster); }));
-    // Running, and the page with it.
-    EXPECT_TRUE(warteAufAbfragen(abfragen, 2));
+    // A call under way when it hid may still arrive; after that, three seconds of quiet.
+    std::this_thread::sleep_for(1s);
+    const int versteckt = abfragen.anzahl();
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(abfragen.anzahl(), versteckt) << "the hidden page still asks";
     EXPECT_FALSE(programm.warteAufEnde(0ms)) << "der Prozess hat sich beendet";
     EXPECT_FALSE(etwasSichtbar());
 
@@ -389,6 +424,7 @@ TEST_F(ProgrammTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurue
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
     EXPECT_TRUE(warteBis([&] { return x.sichtbar(*fenster); }));
     EXPECT_EQ(hauptfenster(), fenster) << "ein anderes Fenster statt des alten";
+    EXPECT_TRUE(warteAufAbfragen(abfragen, 2)) << "the page shown again does not ask";
     EXPECT_EQ(zweiter.fehlerausgabe(), "");
     EXPECT_FALSE(programm.warteAufEnde(0ms));
 }
@@ -472,10 +508,8 @@ TEST_F(ProgrammTest, VerlorenerBildschirmBeendetGeordnet) {
 TEST_F(ProgrammTest, BeendenSchalterBeendetDenLaufendenGeordnet) {
     const fs::path pidDatei = haengenderClaude();
     const fs::path temp = heim.ordner("tmp-erster");
-    Oeffnungen abfragen = seitenabfragen();
     Kindprozess& erster = starte({"--hintergrund"}, {"TMPDIR=" + temp.string()});
-    // Its page asks for the state: it has claimed the single instance by then.
-    ASSERT_TRUE(warteAufAbfragen(abfragen, 1)) << erster.fehlerausgabe();
+    ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     const pid_t claude = laufenderClaude(pidDatei);
     ASSERT_GT(claude, 0) << erster.fehlerausgabe();
 

@@ -9,12 +9,14 @@
 // passes to the window control from a thread that is not the GTK thread.
 //
 //   fenster_probe --seite DATEI [--id ANWENDUNGSID] [--versteckt] [--hoehe PIXEL] [--beenden]
+//                 [--freigabe MS]
 //
 // The bridge answers like the program's dispatcher, each call on a thread of its own:
 // Zustand with `zustandJson` and the height the page is to ask for (null without --hoehe),
 // Anmelden with its own arguments, SetzeAutostart always with the rejection `ablehnung`,
 // FensterAusblenden by hiding the window.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
         if (argument == "--versteckt") einstellungen.versteckt = true;
         if (argument == "--beenden") einstellungen.nurBeenden = true;
         if (argument == "--hoehe" && i + 1 < argc) hoehe = std::to_string(std::stoi(argv[++i]));
+        if (argument == "--freigabe" && i + 1 < argc)
+            einstellungen.ansichtFreigabe = std::chrono::milliseconds(std::stoi(argv[++i]));
     }
     std::ifstream datei(seitenDatei, std::ios::binary);
     std::ostringstream inhalt;

@@ -56,38 +56,6 @@ bool warteBis(const std::function<bool()>& bedingung, std::chrono::milliseconds 
     return test::warteBis(bedingung, f);
 }
 
-// The web content processes below `vorfahr`, found through /proc.
-std::vector<pid_t> webProzesse(pid_t vorfahr) {
-    const auto elternVon = [](pid_t pid) -> pid_t {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string zeile;
-        std::getline(stat, zeile);
-        const auto klammer = zeile.rfind(')');
-        if (klammer == std::string::npos) return 0;
-        char zustand = 0;
-        int eltern = 0;
-        std::sscanf(zeile.c_str() + klammer + 1, " %c %d", &zustand, &eltern);
-        return eltern;
-    };
-    std::vector<pid_t> gefunden;
-    for (const auto& eintrag : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = eintrag.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream comm(eintrag.path() / "comm");
-        std::string programm;
-        std::getline(comm, programm);
-        if (programm.rfind("WebKitWebProces", 0) != 0) continue;
-        const pid_t pid = std::stoi(name);
-        for (pid_t p = elternVon(pid); p > 1; p = elternVon(p)) {
-            if (p == vorfahr) {
-                gefunden.push_back(pid);
-                break;
-            }
-        }
-    }
-    return gefunden;
-}
-
 std::string pidNamensraum(const std::string& pid) {
     std::error_code fehler;
     return std::filesystem::read_symlink("/proc/" + pid + "/ns/pid", fehler).string();
@@ -212,24 +180,51 @@ TEST_F(FensterTest, SeiteDarfNurSichSelbstUndLaeuftAbgeschirmt) {
     }
 }
 
+// A window started hidden has no web view, and none of its processes, until it is first shown;
+// then the page loads and answers.
 TEST_F(FensterTest, VerstecktGestartetBisEinZweiterStartDasFensterZeigt) {
     const std::string id = neueId();
     auto& erster = starte(id, {"--versteckt"});
     ASSERT_TRUE(erster.warteAufZeile("start", frist)) << erster.fehlerausgabe();
-    // The page loads and works while hidden; a second later it is still hidden.
-    ASSERT_TRUE(erster.warteAufZeile(
-        [](const std::string& z) { return z.find(R"("navigation","geblieben )") != z.npos; },
-        frist));
     EXPECT_FALSE(sichtbaresFenster());
+    EXPECT_EQ(webkitProzesse(erster.pid()), 0u);
 
     // The second launch asks to start hidden too; that does not matter for a hand-over.
     auto& zweiter = starte(id, {"--versteckt"});
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
     EXPECT_TRUE(erster.warteAufZeile("zweiter", frist));
     EXPECT_TRUE(warteBis([&] { return sichtbaresFenster().has_value(); }));
+    EXPECT_TRUE(erster.warteAufZeile(bericht("zustand", "ok"), frist));
+    EXPECT_EQ(webProzesse(erster.pid()).size(), 1u);
     const auto ausgabe = zweiter.ausgabe();
     EXPECT_EQ(std::find(ausgabe.begin(), ausgabe.end(), "start"), ausgabe.end());
     EXPECT_EQ(zweiter.fehlerausgabe(), "");
+}
+
+// Hidden for the given while, the window gives back its view and every WebKit process with
+// it; shown again, it shows at once and loads the page in a new view.
+TEST_F(FensterTest, VersteckteAnsichtWirdFreigegebenUndBeimZeigenNeuGemacht) {
+    auto& probe = starteSichtbar(neueId(), {"--freigabe", "300"});
+    const auto fenster = sichtbaresFenster();
+    ASSERT_TRUE(fenster);
+    EXPECT_GT(webkitProzesse(probe.pid()), 1u);
+
+    probe.schreibeZeile("ausblenden");
+    EXPECT_TRUE(warteBis([&] { return !x.sichtbar(*fenster); }));
+    EXPECT_TRUE(warteBis([&] { return webkitProzesse(probe.pid()) == 0; }))
+        << webProzesse(probe.pid()).size() << " Webprozess(e) übrig";
+
+    probe.schreibeZeile("zeigen");
+    EXPECT_TRUE(warteBis([&] { return x.sichtbar(*fenster); }));
+    EXPECT_EQ(sichtbaresFenster(), fenster) << "the same window";
+    // The new view's page loads and answers as the first did.
+    EXPECT_TRUE(warteBis([&] {
+        const auto zeilen = probe.ausgabe();
+        return std::count_if(zeilen.begin(), zeilen.end(), istGeladen) == 2 &&
+               std::count(zeilen.begin(), zeilen.end(), bericht("zustand", "ok")) == 2;
+    }));
+    EXPECT_EQ(webProzesse(probe.pid()).size(), 1u);
+    EXPECT_FALSE(probe.warteAufEnde(0ms));
 }
 
 TEST_F(FensterTest, SchliessenVerstecktNurUndEinZweiterStartHoltDasFensterZurueck) {

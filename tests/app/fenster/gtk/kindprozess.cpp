@@ -7,11 +7,45 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
 namespace quendrel::test {
+
+std::vector<pid_t> webProzesse(pid_t vorfahr, const std::string& art) {
+    const auto elternVon = [](pid_t pid) -> pid_t {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string zeile;
+        std::getline(stat, zeile);
+        const auto klammer = zeile.rfind(')');
+        if (klammer == std::string::npos) return 0;
+        char zustand = 0;
+        int eltern = 0;
+        std::sscanf(zeile.c_str() + klammer + 1, " %c %d", &zustand, &eltern);
+        return eltern;
+    };
+    std::vector<pid_t> gefunden;
+    for (const auto& eintrag : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = eintrag.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(eintrag.path() / "comm");
+        std::string programm;
+        std::getline(comm, programm);
+        if (programm.rfind(art, 0) != 0) continue;
+        const pid_t pid = std::stoi(name);
+        for (pid_t p = elternVon(pid); p > 1; p = elternVon(p)) {
+            if (p == vorfahr) {
+                gefunden.push_back(pid);
+                break;
+            }
+        }
+    }
+    return gefunden;
+}
 
 namespace {
 

@@ -16,6 +16,15 @@
 
 namespace quendrel::test {
 
+// The living processes below `vorfahr` whose name starts with `art` (the kernel keeps 15
+// characters of a name), found through /proc: by default WebKit's web content processes.
+std::vector<pid_t> webProzesse(pid_t vorfahr, const std::string& art = "WebKitWebProces");
+
+// Every process of WebKit's below `vorfahr`: the pages', and the network process.
+inline std::size_t webkitProzesse(pid_t vorfahr) {
+    return webProzesse(vorfahr).size() + webProzesse(vorfahr, "WebKitNetworkPr").size();
+}
+
 class Kindprozess {
 public:
     // `argumente[0]` is the program's path. `umgebung` entries NAME=WERT are added to or replace

@@ -9,7 +9,7 @@
 //   zweiter    another launch handed over (the window is then shown)
 //
 //   --probe --id ANWENDUNGSID [--versteckt] [--beenden] [--hoehe PIXEL]
-//           [--ausfall seite|ansicht]
+//           [--ausfall seite|ansicht] [--freigabe MS]
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +80,8 @@ int probe(int argc, char** argv) {
         if (argument == "--versteckt") einstellungen.versteckt = true;
         if (argument == "--beenden") einstellungen.nurBeenden = true;
         if (argument == "--hoehe" && mitWert) seite.hoehe = std::stod(argv[++i]);
+        if (argument == "--freigabe" && mitWert)
+            einstellungen.ansichtFreigabe = std::chrono::milliseconds(std::stoi(argv[++i]));
         if (argument == "--ausfall" && mitWert) {
             seite.ausfall = std::string_view(argv[++i]) == "seite" ? AnsichtAusfall::seite
                                                                    : AnsichtAusfall::ansicht;
@@ -398,22 +400,57 @@ TEST_F(FensterWinTest, GroesseFolgtDerSeiteInnerhalbDerArbeitsflaeche) {
     }
 }
 
+// A hidden window has no web view to cost anything: the first showing makes it, and its page
+// answers from then on.
 TEST_F(FensterWinTest, VerstecktGestartetBisEinZweiterStartDasFensterZeigt) {
     const std::string id = neueId();
     Prozess& erster = starte(id, L"--versteckt");
     ASSERT_TRUE(erster.warteAufZeile("start")) << erster.fehlerausgabe();
-    // The page loads and answers while hidden.
-    ASSERT_TRUE(erster.warteAufZeile(antwortZeile())) << erster.fehlerausgabe();
     const HWND f = fenster(erster);
     ASSERT_TRUE(f);
     EXPECT_FALSE(IsWindowVisible(f));
+    EXPECT_EQ(erster.anzahl("ansicht 1"), 0u);
 
     // The second launch asks to start hidden too; that does not matter for a hand-over.
     Prozess& zweiter = starte(id, L"--versteckt");
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0u);
     EXPECT_TRUE(erster.warteAufZeile("zweiter"));
     EXPECT_TRUE(warteBis([&] { return IsWindowVisible(f); }, frist));
+    EXPECT_TRUE(erster.warteAufZeile(antwortZeile())) << erster.fehlerausgabe();
+    EXPECT_EQ(erster.anzahl("ansicht 1"), 1u);
+    EXPECT_TRUE(fuelltAnsichtDasFenster(f));
     EXPECT_TRUE(zweiter.zeilen().empty());
+}
+
+// Every hiding and minimising tells the view it is not seen; a window hidden for the given
+// while gives its view back, and the next showing makes a new one that loads the page.
+TEST_F(FensterWinTest, VersteckteAnsichtWirdFreigegebenUndBeimZeigenNeuGemacht) {
+    const std::string id = neueId();
+    Prozess& p = starteSichtbar(id, L"--freigabe 300");
+    const HWND f = fenster(p);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(p.anzahl("sichtbar ja"), 1u);
+
+    ShowWindow(f, SW_MINIMIZE);
+    EXPECT_TRUE(p.warteAufZeile("sichtbar nein"));
+    ShowWindow(f, SW_RESTORE);
+    EXPECT_TRUE(p.warteAufZeile("sichtbar ja", 2));
+    EXPECT_EQ(p.anzahl("ansicht frei"), 0u) << "a minimised window keeps its view";
+
+    PostMessageW(f, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(warteBis([&] { return !IsWindowVisible(f); }, frist));
+    EXPECT_TRUE(p.warteAufZeile("sichtbar nein", 2));
+    EXPECT_TRUE(p.warteAufZeile("ansicht frei"));
+    EXPECT_FALSE(FindWindowExW(f, nullptr, stellvertreterKlasse, nullptr));
+
+    Prozess& zweiter = starte(id);
+    EXPECT_EQ(zweiter.warteAufEnde(frist), 0u);
+    EXPECT_TRUE(p.warteAufZeile("ansicht 2"));
+    EXPECT_TRUE(warteBis([&] { return IsWindowVisible(f); }, frist));
+    EXPECT_TRUE(p.warteAufZeile(antwortZeile(), 2));
+    EXPECT_TRUE(fuelltAnsichtDasFenster(f));
+    EXPECT_EQ(fensterVon(p.pid(), klasse, L"Quendrel"), f) << "the same window";
+    EXPECT_FALSE(p.warteAufEnde(0ms));
 }
 
 // A launch with --beenden hands over like any other and ends the running one's run; alone, it

@@ -35,6 +35,7 @@ public:
     }
 
     ~StellvertreterAnsicht() override {
+        melde("ansicht frei");
         if (!kind_) return;
         SetWindowLongPtrW(kind_, GWLP_USERDATA, 0);  // nothing reaches us any more
         DestroyWindow(kind_);
@@ -48,6 +49,7 @@ public:
     void Groesse(int breite, int hoehe) override { MoveWindow(kind_, 0, 0, breite, hoehe, TRUE); }
     void FensterBewegt() override {}
     void Fokus() override {}
+    void Sichtbar(bool sichtbar) override { melde(sichtbar ? "sichtbar ja" : "sichtbar nein"); }
 
 private:
     static LRESULT CALLBACK prozedur(HWND kind, UINT nachricht, WPARAM w, LPARAM p) {

@@ -3,6 +3,8 @@
 // through the bridge (call id 1), ends the load and, if asked to, requests a window height and
 // fails once. Its top 48 pixels are a drag region. It reports through `melde`, one line each:
 //   ansicht N     the N-th view of the process was made
+//   ansicht frei  a view was given back
+//   sichtbar ja   the shell said the view is seen (nein: not seen)
 //   laden         the shell asked for the page
 //   skript TEXT   the shell ran TEXT in the page
 //   maus kopf     the primary button went down in the drag region (after the drag request)

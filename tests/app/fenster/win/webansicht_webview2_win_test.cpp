@@ -307,9 +307,13 @@ public:
     int geschlossen = 0;
     int fokus = 0;
     int bewegt = 0;
+    std::vector<BOOL> sichtbar;
 
     NICHT_GEBRAUCHT(get_IsVisible, BOOL*)
-    NICHT_GEBRAUCHT(put_IsVisible, BOOL)
+    HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL wert) override {
+        sichtbar.push_back(wert);
+        return S_OK;
+    }
     NICHT_GEBRAUCHT(get_Bounds, RECT*)
     HRESULT STDMETHODCALLTYPE put_Bounds(RECT flaeche) override {
         flaechen.push_back(flaeche);
@@ -735,6 +739,18 @@ TEST_F(WebAnsichtTest, FuehrtSkripteAusUndFolgtDemFenster) {
     ansicht->Fokus();
     EXPECT_EQ(steuerung->bewegt, 1);
     EXPECT_EQ(steuerung->fokus, 1);
+}
+
+// The controller hears of every hiding and showing; one said before it exists applies when it
+// comes, so a view made for a window hidden meanwhile draws nothing.
+TEST_F(WebAnsichtTest, SagtDerSteuerungObSieGesehenWird) {
+    lege_an();
+    ansicht->Sichtbar(false);
+    umgebung->steuerungFertig->Invoke(S_OK, steuerung.get());
+    EXPECT_EQ(steuerung->sichtbar, std::vector<BOOL>{FALSE});
+    ansicht->Sichtbar(true);
+    ansicht->Sichtbar(false);
+    EXPECT_EQ(steuerung->sichtbar, (std::vector<BOOL>{FALSE, TRUE, FALSE}));
 }
 
 TEST_F(WebAnsichtTest, MeldetFehlschlaegeErstAusDerNachrichtenschleife) {
