@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 #include "base/pfad.hpp"
+#include "bench/uhren.hpp"
 #include "ledger/ordner.hpp"
 #include "ledger/schluesselmenge.hpp"
 #include "ledger/verbrauch.hpp"
@@ -38,17 +39,6 @@ struct datei {
     std::string pfad;
     std::int64_t groesse;
 };
-
-double cpuSekunden() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double wandSekunden() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Resident and peak resident size in MiB, from /proc/self/status.
 std::pair<double, double> speicher() {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/uhren.hpp"
 #include "ledger/verbrauch.hpp"
 #include "verlauf/auszug.hpp"
 #include "verlauf/speicher.hpp"
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 using namespace quendrel;
 
 namespace {
-
-double cpuSekunden() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double wandSekunden() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct zeiten {
     double cpu = 1e30, wand = 1e30;
