@@ -2,6 +2,7 @@
 // a baseline measured in the same run:
 //
 //   quendrel-bench-ledger erster <corpus> [runs]   first scan: GB/s, ratio, resident size
+//   quendrel-bench-ledger nurscan <corpus> [runs]  the first scan alone, for a profiler
 //   quendrel-bench-ledger ruhig <corpus> [turns]   steady turn and summary: CPU per call
 //   quendrel-bench-ledger summe <corpus> [calls]   the summary alone: CPU per call
 //   quendrel-bench-ledger unfertig <folder> [MB]    a transcript whose one line never ends
@@ -200,7 +201,7 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
     std::printf("  baseline On-Demand usage sum, each line: %s\n", gbs(odZeit).c_str());
     std::printf(
         "  first scan / On-Demand:                  %5.2f CPU best to best, %5.2f median of the "
-        "rounds (%5.2f wall; goal >= 0.8)\n",
+        "rounds (%5.2f wall; goal >= 1.0)\n",
         odZeit.cpu / scan.cpu, verhaeltnis[verhaeltnis.size() / 2], odZeit.wand / scan.wand);
     std::printf("  baseline simdjson DOM parse, every line: %s\n", gbs(domZeit).c_str());
     std::printf("  baseline read (cat):                     %s\n", gbs(lesen).c_str());
@@ -208,6 +209,17 @@ int ersterDurchlauf(const fs::path& korpus, int laeufe) {
         "resident after first scan: %.1f MiB, peak %.1f MiB (process before: %.1f MiB; "
         "goal < 64 MiB)\n",
         rss, spitze, rssVorher);
+    return 0;
+}
+
+// The first scan and nothing else, so that a profile shows only its cost.
+int nurScan(const fs::path& korpus, int laeufe) {
+    const Zeitpunkt jetzt = korpusJetzt(korpus);
+    const zeiten z = besteZeit(laeufe, [&](int) {
+        Verbrauch v(ordnerVon(korpus));
+        v.Aktualisieren(jetzt);
+    });
+    std::printf("first scan: %.3f s CPU (%.3f s wall), best of %d\n", z.cpu, z.wand, laeufe);
     return 0;
 }
 
@@ -526,6 +538,7 @@ int main(int argc, char** argv) {
     const std::string modus = argv[1];
     const int n = argc > 3 ? std::atoi(argv[3]) : 0;
     if (modus == "erster") return ersterDurchlauf(argv[2], n > 0 ? n : 5);
+    if (modus == "nurscan") return nurScan(argv[2], n > 0 ? n : 5);
     if (modus == "ruhig") return ruhigeRunde(argv[2], n > 0 ? n : 200);
     if (modus == "summe") return summeAllein(argv[2], n > 0 ? n : 200);
     if (modus == "unfertig") return unfertigeZeile(argv[2], n > 0 ? n : 1000);

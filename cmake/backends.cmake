@@ -42,6 +42,12 @@ else()
   target_sources(quendrel_ledger PRIVATE
     ledger/ordner_std.cpp ledger/waechter_ohne.cpp)
 endif()
+# The pre-filter's wide vectors are chosen at run time; only x86-64 has them to choose.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  target_sources(quendrel_ledger PRIVATE ledger/vorfilter_x86.cpp)
+else()
+  target_sources(quendrel_ledger PRIVATE ledger/vorfilter_breit_ohne.cpp)
+endif()
 if(TARGET quendrel_ledger_testhilfen)
   target_sources(quendrel_ledger_testhilfen PRIVATE
     tests/ledger/transkript_${QUENDREL_PLATTFORM}.cpp)

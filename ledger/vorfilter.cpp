@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ledger/vorfilter_intern.hpp"
+
 namespace quendrel {
 
 namespace {
@@ -93,9 +95,8 @@ unsigned schluesselSpuren(std::string_view z) {
     return spuren;
 }
 
-namespace {
+namespace vorfilter {
 
-// The usage spurs of a key whose opening quote is at `s`.
 unsigned usageAb(std::string_view z, std::size_t s) {
     static constexpr char klein[] = "usage";
     std::size_t i = s + 1;
@@ -122,6 +123,10 @@ unsigned usageAb(std::string_view z, std::size_t s) {
     return genau ? spurUsage | spurUsageBeliebig : spurUsageBeliebig;
 }
 
+}  // namespace vorfilter
+
+namespace {
+
 // A quote followed by u, U or a backslash, at each of the sixteen starts from `p`.
 inline bytes16 usageKandidaten(const char* p) {
     const bytes16 b0 = lade(p), b1 = lade(p + 1);
@@ -130,7 +135,7 @@ inline bytes16 usageKandidaten(const char* p) {
 
 }  // namespace
 
-unsigned usageSpuren(std::string_view z) {
+unsigned vorfilter::usageSpuren16(std::string_view z) {
     // A key takes at least seven bytes, so none starts in the last six.
     if (z.size() < 7) return 0;
     std::size_t rest = z.size() - 6;  // the starts below this are still to be looked at
@@ -140,7 +145,7 @@ unsigned usageSpuren(std::string_view z) {
         for (int h = 1; h >= 0; --h)
             for (std::uint64_t m = haelfte(kandidat, h); m;) {
                 const int bit = 63 - std::countl_zero(m);
-                spuren |= usageAb(
+                spuren |= vorfilter::usageAb(
                     z, von + 8 * static_cast<std::size_t>(h) + static_cast<std::size_t>(bit / 8));
                 if (spuren & spurUsage) return true;
                 m &= ~(std::uint64_t{0xFF} << (bit & ~7));
@@ -161,7 +166,14 @@ unsigned usageSpuren(std::string_view z) {
             return spuren;
     }
     while (rest-- > 0)
-        if (z[rest] == '"' && (spuren |= usageAb(z, rest)) & spurUsage) return spuren;
+        if (z[rest] == '"' && (spuren |= vorfilter::usageAb(z, rest)) & spurUsage) return spuren;
     return spuren;
 }
+
+// Most of a first scan's lines hold no usage and are searched through whole, so the widest
+// vectors the processor has are worth choosing at run time.
+unsigned usageSpuren(std::string_view z) {
+    return vorfilter::breiteVektoren() ? vorfilter::usageSpuren32(z) : vorfilter::usageSpuren16(z);
+}
+
 }  // namespace quendrel

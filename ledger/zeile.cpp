@@ -23,7 +23,11 @@ std::array<std::optional<element>, N> mitglieder(object o,
     std::array<bool, N> genau{};
     for (auto [schluessel, wert] : o)
         for (std::size_t k = 0; k < N; ++k) {
-            if (genau[k] || schluessel.size() != namen[k].size()) continue;
+            // Most keys of a transcript line differ from the names of their length in the first
+            // letter whatever its case; only the rest are compared in full.
+            if (genau[k] || schluessel.size() != namen[k].size() ||
+                (schluessel[0] | 0x20) != (namen[k][0] | 0x20))
+                continue;
             if (schluessel == namen[k]) {
                 werte[k] = wert;
                 genau[k] = true;

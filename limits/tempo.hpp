@@ -45,6 +45,7 @@ struct Tempo {
     std::optional<Zeitpunkt> Erreicht;  // when the projection reaches 100 % before the reset
     std::optional<double> TokensProProzent;
     std::optional<std::int64_t> TokensRest;  // about how many tokens are left to 100 %
+    bool operator==(const Tempo&) const = default;
 };
 
 // The forecast; none for the credits, a window without length, or a reset that has passed.

@@ -47,7 +47,8 @@ std::optional<Warnung> Warnungen::pruefe(Limit limit, const std::optional<LimitW
         if (*prozent >= schwelle) erreicht = schwelle;
     if (erreicht <= periode->gewarnt) return std::nullopt;
     periode->gewarnt = erreicht;
-    return Warnung{limit, erreicht, *prozent, wert->RestMin};
+    return Warnung{
+        .limit = limit, .schwelle = erreicht, .prozent = *prozent, .restMin = wert->RestMin};
 }
 
 std::vector<Warnung> Warnungen::PruefenVorschau(const Vorschau& vorschau, Zeitpunkt jetzt) {

@@ -32,9 +32,9 @@ struct Warnung {
     long long prozent = 0;     // the figure as the page shows it
     std::int64_t restMin = 0;  // minutes until the reset
     WarnArt art = WarnArt::Schwelle;
-    std::string schluessel;  // forecast and reset: the cap's key ("woche:Opus"), its title and
-    std::string titel;       // the forecast's text
-    std::string tempo;
+    std::string schluessel{};  // forecast and reset: the cap's key ("woche:Opus"), its title and
+    std::string titel{};       // the forecast's text
+    std::string tempo{};
     bool operator==(const Warnung&) const = default;
 };
 

@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "ledger/vorfilter.hpp"
+#include "ledger/vorfilter_intern.hpp"
 
 namespace quendrel {
 namespace {
+
+// The backward search in each vector width this processor runs, and as the ledger calls it.
+std::vector<std::pair<const char*, unsigned (*)(std::string_view)>> usageSuchen() {
+    std::vector<std::pair<const char*, unsigned (*)(std::string_view)>> suchen{
+        {"chosen", usageSpuren}, {"16 bytes", vorfilter::usageSpuren16}};
+    if (vorfilter::breiteVektoren()) suchen.emplace_back("32 bytes", vorfilter::usageSpuren32);
+    return suchen;
+}
 
 // The usage spurs of a file whose project is known, looked for from the end of the line in
 // blocks of sixty-four starts: every spelling at every offset within and across blocks, and
@@ -30,20 +42,22 @@ TEST(UsageSpuren, FindsEverySpellingOfTheKeyAtEveryOffset) {
         {"\"\\u00", 0},
         {"\"u\\u00", 0},
     };
-    for (const auto& [text, spur] : schluessel)
-        for (std::size_t vorne = 0; vorne < 140; ++vorne)
-            for (std::size_t hinten : {0, 1, 5, 6, 7, 63, 64, 65, 130}) {
-                const std::string zeile = std::string(vorne, 'x') + text + std::string(hinten, 'y');
-                ASSERT_EQ(usageSpuren(zeile), spur) << zeile;
-                // The exact key is the same seven bytes the full pre-filter looks for, and any
-                // spelling found here is one the full pre-filter counts as possible too.
-                const unsigned voll = schluesselSpuren(zeile);
-                ASSERT_EQ(usageSpuren(zeile) & spurUsage, voll & spurUsage) << zeile;
-                if (spur) {
-                    ASSERT_TRUE(voll & spurUsageBeliebig) << zeile;
+    for (const auto& [breite, suche] : usageSuchen())
+        for (const auto& [text, spur] : schluessel)
+            for (std::size_t vorne = 0; vorne < 140; ++vorne)
+                for (std::size_t hinten : {0, 1, 5, 6, 7, 63, 64, 65, 130}) {
+                    const std::string zeile =
+                        std::string(vorne, 'x') + text + std::string(hinten, 'y');
+                    ASSERT_EQ(suche(zeile), spur) << breite << ": " << zeile;
+                    // The exact key is the same seven bytes the full pre-filter looks for, and any
+                    // spelling found here is one the full pre-filter counts as possible too.
+                    const unsigned voll = schluesselSpuren(zeile);
+                    ASSERT_EQ(suche(zeile) & spurUsage, voll & spurUsage) << zeile;
+                    if (spur) {
+                        ASSERT_TRUE(voll & spurUsageBeliebig) << zeile;
+                    }
                 }
-            }
-    EXPECT_EQ(usageSpuren(""), 0u);
+    for (const auto& [breite, suche] : usageSuchen()) EXPECT_EQ(suche(""), 0u) << breite;
 }
 
 // The scan stops at the first exact key from the end; a spelling in another case before or
@@ -57,7 +71,9 @@ TEST(UsageSpuren, ExactAndOtherSpellingsTogether) {
         {R"({"cwd":"/p","message":{"usage":{"input_tokens":1}}})", spurUsage | spurUsageBeliebig},
         {R"({"cwd":"/p","message":{"content":"\"usage\""}})", 0},
     };
-    for (const auto& [zeile, spur] : faelle) EXPECT_EQ(usageSpuren(zeile), spur) << zeile;
+    for (const auto& [breite, suche] : usageSuchen())
+        for (const auto& [zeile, spur] : faelle)
+            EXPECT_EQ(suche(zeile), spur) << breite << ": " << zeile;
 }
 
 }  // namespace

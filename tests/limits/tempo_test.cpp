@@ -89,7 +89,9 @@ TEST(Tempo, TableOfWindowsRatesAndCalibration) {
         EXPECT_NEAR(t->Soll, f.soll, 1e-9);
         EXPECT_NEAR(t->Prognose, f.prognose, 1e-6);
         ASSERT_EQ(t->Erreicht.has_value(), f.erreicht.has_value());
-        if (f.erreicht) EXPECT_LT(abs(*t->Erreicht - *f.erreicht), 1ms);
+        if (f.erreicht) {
+            EXPECT_LT(abs(*t->Erreicht - *f.erreicht), 1ms);
+        }
         EXPECT_EQ(tempoText(*t, f.ein.reset, f.ein.jetzt), f.text);
         EXPECT_EQ(t->TokensRest, f.tokensRest);
     }

@@ -34,10 +34,10 @@ std::optional<LimitWerte> werte(const Blick& b) {
 }
 
 Warnung h5(int schwelle, long long p, std::int64_t rest) {
-    return {Limit::Stunden5, schwelle, p, rest};
+    return {.limit = Limit::Stunden5, .schwelle = schwelle, .prozent = p, .restMin = rest};
 }
 Warnung d7(int schwelle, long long p, std::int64_t rest) {
-    return {Limit::Woche, schwelle, p, rest};
+    return {.limit = Limit::Woche, .schwelle = schwelle, .prozent = p, .restMin = rest};
 }
 
 void spiele(const std::vector<Blick>& blicke) {
