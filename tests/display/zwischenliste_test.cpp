@@ -51,7 +51,9 @@ TEST(Zwischenliste, ListsAnewOnlyWhenTheFolderOfDeviceNodesMayHaveChanged) {
             EXPECT_EQ(gelistet, erwartet) << f.name << " at " << s.jetzt;
             ASSERT_EQ(ergebnis.has_value(), f.listeGelingt) << f.name;
             // A kept listing is handed out as it was.
-            if (ergebnis && !s.neuGelistet) EXPECT_EQ(ergebnis->front().name, zuletzt) << f.name;
+            if (ergebnis && !s.neuGelistet) {
+                EXPECT_EQ(ergebnis->front().name, zuletzt) << f.name;
+            }
             if (ergebnis) zuletzt = ergebnis->front().name;
         }
     }
