@@ -248,6 +248,25 @@ void bitteUmEnde(const std::string& id) {
     g_object_unref(bus);
 }
 
+// Whether an instance with this id holds its name on the session bus now. A later launch only
+// hands over, and needs neither the display nor GTK's settings and theme, whose loading would
+// hold up the window it asks for.
+bool instanzLaeuft(const std::string& id) {
+    if (id.empty()) return false;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* antwort = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", g_variant_new("(s)", id.c_str()), G_VARIANT_TYPE("(b)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    g_object_unref(bus);
+    if (!antwort) return false;
+    gboolean besetzt = FALSE;
+    g_variant_get(antwort, "(b)", &besetzt);
+    g_variant_unref(antwort);
+    return besetzt;
+}
+
 GtkApplication* neueAnwendung(const std::string& id) {
     GtkApplication* anwendung =
         gtk_application_new(id.empty() ? nullptr : id.c_str(),
@@ -271,11 +290,12 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
         bitteUmEnde(id);
         return std::nullopt;
     }
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // Should the running instance end between this question and the registration, this launch
+    // becomes the first after all, and GTK's start-up opens the display (or says it cannot).
+    if (!instanzLaeuft(id) && !gtk_init_check(nullptr, nullptr)) {
         return anzeigeFehler(umgebung("DISPLAY"), umgebung("WAYLAND_DISPLAY"));
     }
     g_set_application_name(einstellungen.titel.c_str());
-    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
 
     GtkApplication* anwendung = neueAnwendung(id);
     if (auto fehler = registriere(anwendung)) {
@@ -287,6 +307,8 @@ std::optional<std::string> fensterAusfuehren(const FensterEinstellungen& einstel
     lauf.anwendung = anwendung;
     g_signal_connect(anwendung, "activate", G_CALLBACK(beiAktivierung), &lauf);
     if (!zweiter) {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE,
+                     nullptr);
         laufende = G_APPLICATION(anwendung);
         beiAnzeigeverlust(gdk_display_get_default(), beendeLauf);
     }

@@ -355,10 +355,10 @@ TEST_F(ProgrammTest, ZweiterStartZeigtDasVersteckteFensterUndEndet) {
     ASSERT_TRUE(warteBis(instanzBeansprucht)) << erster.fehlerausgabe();
     ASSERT_FALSE(etwasSichtbar());
 
-    // It asks to start hidden too; a hand-over does not look at that. Nothing it might have
-    // started outlives it.
+    // It asks to start hidden too; a hand-over does not look at that, nor at the display, which
+    // it never opens. Nothing it might have started outlives it.
     const std::string zweiteMarke = "QUENDREL_LAUF=" + std::to_string(getpid()) + "-zweiter";
-    Kindprozess& zweiter = starte({"--hintergrund"}, {zweiteMarke});
+    Kindprozess& zweiter = starte({"--hintergrund"}, {zweiteMarke, "DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(zweiter.warteAufEnde(frist), 0);
     EXPECT_TRUE(warteBis([&] { return hauptfenster().has_value(); }));
     EXPECT_TRUE(warteAufAbfragen(abfragen, 2)) << "the page shown does not ask for the state";
