@@ -9,7 +9,8 @@
 # the window costs there too. One run gives every figure:
 #   sichtbar      the window shown and idle
 #   versteckt     closed, once it has been hidden long enough to give back its web view
-#   wieder da     a second launch, until the window shows its figures again (milliseconds)
+#   wieder da     a second launch, until the window shows its figures again (milliseconds; the
+#                 median of three, each after the view was given back)
 #   hintergrund   started hidden, as at sign-in, after its first scan
 #
 #   bench/leerlauf.sh [--sekunden N] [--mb N] [--dateien N] [BUILD_ORDNER]
@@ -120,9 +121,21 @@ if [ "${1:-}" = --innen ]; then
     sleep "$freigabe"
     messe versteckt "$haupt" "$sekunden"
     speicher versteckt "$haupt"
-    if zeit=$("$blick" zeigen "$titel" "$vorlage" "$programm"); then
-        printf '%-12s %s ms vom zweiten Start bis zum Fenster mit seinen Zahlen (%s Pixel anders)\n' \
-            "wieder da:" ${zeit} >>"$HOME/ergebnis"
+    # Shown again three times, each after the view was given back, since one launch alone
+    # varies by some tens of milliseconds; the median is the figure.
+    zeiten=()
+    for runde in 1 2 3; do
+        if [ "$runde" -gt 1 ]; then
+            "$blick" schliessen "$titel" || break
+            sleep "$freigabe"
+        fi
+        zeit=$("$blick" zeigen "$titel" "$vorlage" "$programm") || break
+        zeiten+=("${zeit%% *}")
+    done
+    if [ ${#zeiten[@]} -eq 3 ]; then
+        sortiert=$(printf '%s\n' "${zeiten[@]}" | sort -n | tr '\n' ' ')
+        printf '%-12s %s ms vom zweiten Start bis zum Fenster mit seinen Zahlen (Median; alle: %sms)\n' \
+            "wieder da:" "$(echo "$sortiert" | cut -d' ' -f2)" "$sortiert" >>"$HOME/ergebnis"
     else
         echo "wieder da:   nicht gemessen" >>"$HOME/ergebnis"
     fi
