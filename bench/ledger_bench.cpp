@@ -106,24 +106,6 @@ void leseAlle(const std::vector<datei>& dateien, F&& zeile, bool zeilen = true) 
     }
 }
 
-// CPU seconds and wall seconds of the best of `laeufe` runs. CPU time is the figure: the
-// machine is shared, and waiting for a core is not the scan's cost.
-struct zeiten {
-    double cpu = 1e30, wand = 1e30;
-};
-
-template <typename F>
-zeiten besteZeit(int laeufe, F&& f) {
-    zeiten beste;
-    for (int i = 0; i < laeufe; ++i) {
-        const double c0 = cpuSekunden(), w0 = wandSekunden();
-        f(i);
-        beste.cpu = std::min(beste.cpu, cpuSekunden() - c0);
-        beste.wand = std::min(beste.wand, wandSekunden() - w0);
-    }
-    return beste;
-}
-
 int ersterDurchlauf(const fs::path& korpus, int laeufe) {
     const Zeitpunkt jetzt = korpusJetzt(korpus);
     const std::vector<datei> dateien = dateienVon(korpus, jetzt);

@@ -24,22 +24,6 @@ using namespace quendrel;
 
 namespace {
 
-struct zeiten {
-    double cpu = 1e30, wand = 1e30;
-};
-
-template <typename F>
-zeiten besteZeit(int laeufe, F&& f) {
-    zeiten beste;
-    for (int i = 0; i < laeufe; ++i) {
-        const double c0 = cpuSekunden(), w0 = wandSekunden();
-        f();
-        beste.cpu = std::min(beste.cpu, cpuSekunden() - c0);
-        beste.wand = std::min(beste.wand, wandSekunden() - w0);
-    }
-    return beste;
-}
-
 Zeitpunkt korpusJetzt(const fs::path& korpus) {
     long long ns = 0;
     std::ifstream(korpus / "jetzt.txt") >> ns;
