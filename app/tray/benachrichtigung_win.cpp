@@ -13,54 +13,32 @@
 #include <shobjidl.h>
 #include <winstring.h>
 
-#include <atomic>
 #include <deque>
 #include <utility>
 
 #include "app/tray/toast_inhalt.hpp"
 #include "app/tray/tray_win.hpp"
+#include "base/com_win.hpp"
 #include "base/utf16_win.hpp"
 
 namespace quendrel {
+
+// IAgileObject's id, which the system headers give no constant of to link against.
+template <>
+const IID& iidVon<IAgileObject>() {
+    static constexpr IID agil{
+        0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
+    return agil;
+}
 
 namespace {
 
 // PKEY_AppUserModel_ID: its format id and property id 5.
 constexpr PROPERTYKEY kennungsSchluessel{
     {0x9f4c2855, 0x9f79, 0x4b39, {0xa8, 0xd0, 0xe1, 0xd4, 0x2d, 0xe1, 0xd5, 0xf3}}, 5};
-constexpr IID agilIid{0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
 
 // The newest toasts that stay clickable; a warning's name repeats, so this is a few at most.
 constexpr std::size_t lebendeToasts = 8;
-
-// Holds one reference of a COM object.
-template <class T>
-class Com {
-public:
-    Com() = default;
-    explicit Com(T* p) : p_(p) {}
-    Com(Com&& anderes) noexcept : p_(std::exchange(anderes.p_, nullptr)) {}
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() { reset(); }
-
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For an out parameter.
-    T** put() {
-        reset();
-        return &p_;
-    }
-    void** putVoid() { return reinterpret_cast<void**>(put()); }
-    T* release() { return std::exchange(p_, nullptr); }
-
-private:
-    void reset() {
-        if (p_) std::exchange(p_, nullptr)->Release();
-    }
-    T* p_ = nullptr;
-};
 
 // COM for the length of one call, on a thread that may or may not have it.
 class ComRaum {
@@ -105,29 +83,10 @@ private:
 
 // The click's delegate. Agile, so the system calls it on its own thread instead of waiting to
 // marshal it into the UI thread's apartment.
-class KlickHandler final : public IToastAktiviertHandler, public IAgileObject {
+class KlickHandler final : public ComObjekt<KlickHandler, IToastAktiviertHandler, IAgileObject> {
 public:
     explicit KlickHandler(std::function<void()> beiKlick) : beiKlick_(std::move(beiKlick)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objekt) override {
-        if (!objekt) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IToastAktiviertHandler::iid)
-            *objekt = static_cast<IToastAktiviertHandler*>(this);
-        else if (iid == agilIid)
-            *objekt = static_cast<IAgileObject*>(this);
-        else {
-            *objekt = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++zaehler_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG rest = --zaehler_;
-        if (rest == 0) delete this;
-        return rest;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(IToastNotification*, IInspectable*) override {
         try {
             if (beiKlick_) beiKlick_();
@@ -138,14 +97,13 @@ public:
     }
 
 private:
-    std::atomic<ULONG> zaehler_{1};
     const std::function<void()> beiKlick_;
 };
 
 template <class T>
 bool fabrik(const WinRtZugang& zugang, const wchar_t* klasse, Com<T>& ziel) {
     const Zeichenkette name{klasse};
-    return name.wert() && SUCCEEDED(zugang.Fabrik(name.wert(), T::iid, ziel.putVoid())) && ziel;
+    return name.wert() && SUCCEEDED(zugang.Fabrik(name.wert(), T::iid, ziel.neuRoh())) && ziel;
 }
 
 // The XML document with the toast's content.
@@ -153,14 +111,14 @@ Com<IXmlDocument> inhaltFuer(const WinRtZugang& zugang, const std::string& titel
                              const std::string& text) {
     const Zeichenkette klasse{xmlDokumentKlasse};
     Com<IInspectable> dokument;
-    if (!klasse.wert() || FAILED(zugang.Instanz(klasse.wert(), dokument.put())) || !dokument)
+    if (!klasse.wert() || FAILED(zugang.Instanz(klasse.wert(), dokument.neu())) || !dokument)
         return {};
     Com<IXmlDocumentIO> laden;
-    if (FAILED(dokument->QueryInterface(IXmlDocumentIO::iid, laden.putVoid())) || !laden) return {};
+    if (FAILED(dokument->QueryInterface(IXmlDocumentIO::iid, laden.neuRoh())) || !laden) return {};
     const Zeichenkette xml{breit(toastInhalt(titel, text))};
     if (!xml.wert() || FAILED(laden->LoadXml(xml.wert()))) return {};
     Com<IXmlDocument> inhalt;
-    if (FAILED(dokument->QueryInterface(IXmlDocument::iid, inhalt.putVoid()))) return {};
+    if (FAILED(dokument->QueryInterface(IXmlDocument::iid, inhalt.neuRoh()))) return {};
     return inhalt;
 }
 
@@ -186,15 +144,14 @@ std::wstring verknuepfungsKennung(const std::filesystem::path& pfad) {
     const ComRaum raum;
     Com<IShellLinkW> verknuepfung;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                verknuepfung.putVoid())))
+                                verknuepfung.neuRoh())))
         return {};
     Com<IPersistFile> datei;
-    if (FAILED(verknuepfung->QueryInterface(IID_IPersistFile, datei.putVoid())) ||
+    if (FAILED(verknuepfung->QueryInterface(IID_IPersistFile, datei.neuRoh())) ||
         FAILED(datei->Load(pfad.c_str(), STGM_READ)))
         return {};
     Com<IPropertyStore> eigenschaften;
-    if (FAILED(verknuepfung->QueryInterface(IID_IPropertyStore, eigenschaften.putVoid())))
-        return {};
+    if (FAILED(verknuepfung->QueryInterface(IID_IPropertyStore, eigenschaften.neuRoh()))) return {};
     PROPVARIANT wert;
     PropVariantInit(&wert);
     std::wstring kennung;
@@ -243,20 +200,20 @@ std::shared_ptr<IToastNotification> zeigeToast(const WinRtZugang& zugang, const 
     if (!fabrik(zugang, toastVerwalterKlasse, verwalter)) return nullptr;
     const Zeichenkette id{anwendung};
     Com<IToastNotifier> melder;
-    if (!id.wert() || FAILED(verwalter->CreateToastNotifierWithId(id.wert(), melder.put())) ||
+    if (!id.wert() || FAILED(verwalter->CreateToastNotifierWithId(id.wert(), melder.neu())) ||
         !melder)
         return nullptr;
     const Com<IXmlDocument> inhalt = inhaltFuer(zugang, titel, text);
     Com<IToastNotificationFactory> toastFabrik;
     if (!inhalt || !fabrik(zugang, toastKlasse, toastFabrik)) return nullptr;
     Com<IToastNotification> toast;
-    if (FAILED(toastFabrik->CreateToastNotification(inhalt.get(), toast.put())) || !toast)
+    if (FAILED(toastFabrik->CreateToastNotification(inhalt.get(), toast.neu())) || !toast)
         return nullptr;
     const Com<KlickHandler> handler{new KlickHandler(std::move(beiKlick))};
     EventRegistrationToken marke{};
     if (FAILED(toast->add_Activated(handler.get(), &marke)) || FAILED(melder->Show(toast.get())))
         return nullptr;
-    return std::shared_ptr<IToastNotification>(toast.release(),
+    return std::shared_ptr<IToastNotification>(toast.gibAb(),
                                                [](IToastNotification* t) { t->Release(); });
 }
 

@@ -7,7 +7,6 @@
 
 #include <shlwapi.h>
 
-#include <atomic>
 #include <map>
 #include <utility>
 
@@ -17,77 +16,23 @@
 #include "app/fenster/win/webansicht_webview2_win.hpp"
 #include "app/fenster/win/webview2_lader_win.hpp"
 #include "app/fenster/win/webview2_win.hpp"
+#include "base/com_win.hpp"
 #include "base/utf16_win.hpp"
 
 namespace quendrel {
 
 namespace {
 
-// Holds one reference to a COM object.
-template <class T>
-class Com {
-public:
-    Com() = default;
-    explicit Com(T* eigen) : zeiger_(eigen) {}  // takes over a reference
-    Com(const Com& andere) : zeiger_(andere.zeiger_) {
-        if (zeiger_) zeiger_->AddRef();
-    }
-    Com& operator=(Com andere) {
-        std::swap(zeiger_, andere.zeiger_);
-        return *this;
-    }
-    ~Com() {
-        if (zeiger_) zeiger_->Release();
-    }
-    static Com geteilt(T* fremd) {
-        if (fremd) fremd->AddRef();
-        return Com(fremd);
-    }
-    T** neu() {
-        *this = Com();
-        return &zeiger_;
-    }
-    T* get() const { return zeiger_; }
-    T* operator->() const { return zeiger_; }
-    explicit operator bool() const { return zeiger_ != nullptr; }
-
-    template <class U>
-    Com<U> als() const {
-        Com<U> anderes;
-        if (zeiger_) zeiger_->QueryInterface(U::iid, reinterpret_cast<void**>(anderes.neu()));
-        return anderes;
-    }
-
-private:
-    T* zeiger_ = nullptr;
-};
-
 // A completion or event handler that runs a function.
 template <class Schnittstelle, class... Argumente>
-class Rueckruf final : public Schnittstelle {
+class Rueckruf final : public ComObjekt<Rueckruf<Schnittstelle, Argumente...>, Schnittstelle> {
 public:
     using Arbeit = std::function<HRESULT(Argumente...)>;
     explicit Rueckruf(Arbeit arbeit) : arbeit_(std::move(arbeit)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objekt) override {
-        if (!objekt) return E_POINTER;
-        if (iid != IID_IUnknown && iid != Schnittstelle::iid) {
-            *objekt = nullptr;
-            return E_NOINTERFACE;
-        }
-        *objekt = static_cast<Schnittstelle*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++zaehler_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG rest = --zaehler_;
-        if (rest == 0) delete this;
-        return rest;
-    }
     HRESULT STDMETHODCALLTYPE Invoke(Argumente... argumente) override {
         // The work may close the view, and the runtime drop us with it, while it runs.
-        AddRef();
+        this->AddRef();
         HRESULT ergebnis = E_FAIL;
         // The runtime calls in here: nothing may unwind into it.
         try {
@@ -95,12 +40,11 @@ public:
         } catch (...) {
             // stays E_FAIL
         }
-        Release();
+        this->Release();
         return ergebnis;
     }
 
 private:
-    std::atomic<ULONG> zaehler_{1};
     Arbeit arbeit_;
 };
 

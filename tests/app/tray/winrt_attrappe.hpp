@@ -5,12 +5,12 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <mutex>
 #include <string>
 
 #include "app/tray/benachrichtigung_win.hpp"
 #include "app/tray/toast_win.hpp"
+#include "base/com_win.hpp"
 
 namespace quendrel::test {
 
@@ -51,28 +51,13 @@ inline std::wstring text(HSTRING h) {
     return roh ? std::wstring(roh, laenge) : std::wstring();
 }
 
-template <class Haupt, class... Weitere>
-class Attrappe : public Haupt, public Weitere... {
+// The Windows Runtime object every stand-in is: COM's references, and no answers to the
+// questions about itself that the program never asks.
+template <class Objekt, class... Schnittstellen>
+class Attrappe : public ComObjekt<Objekt, Schnittstellen...> {
 public:
     explicit Attrappe(ToastProtokoll& p) : p_(p) {}
-    virtual ~Attrappe() = default;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objekt) override {
-        if (!objekt) return E_POINTER;
-        *objekt = nullptr;
-        if (iid == IID_IUnknown || iid == Haupt::iid) *objekt = static_cast<Haupt*>(this);
-        (void)((iid == Weitere::iid ? (*objekt = static_cast<Weitere*>(this), true) : false) ||
-               ...);
-        if (!*objekt) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++zaehler_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG rest = --zaehler_;
-        if (rest == 0) delete this;
-        return rest;
-    }
     HRESULT STDMETHODCALLTYPE GetIids(ULONG*, IID**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HSTRING*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetTrustLevel(TrustLevel*) override { return E_NOTIMPL; }
@@ -80,12 +65,9 @@ public:
 protected:
     bool scheitert(const char* schritt) const { return p_.scheitert == schritt; }
     ToastProtokoll& p_;
-
-private:
-    std::atomic<ULONG> zaehler_{1};
 };
 
-class ToastAttrappe final : public Attrappe<IToastNotification> {
+class ToastAttrappe final : public Attrappe<ToastAttrappe, IToastNotification> {
 public:
     using Attrappe::Attrappe;
     HRESULT STDMETHODCALLTYPE get_Content(IXmlDocument**) override { return E_NOTIMPL; }
@@ -112,7 +94,7 @@ public:
     }
 };
 
-class MelderAttrappe final : public Attrappe<IToastNotifier> {
+class MelderAttrappe final : public Attrappe<MelderAttrappe, IToastNotifier> {
 public:
     using Attrappe::Attrappe;
     HRESULT STDMETHODCALLTYPE Show(IToastNotification* toast) override {
@@ -123,7 +105,8 @@ public:
     }
 };
 
-class VerwalterAttrappe final : public Attrappe<IToastNotificationManagerStatics> {
+class VerwalterAttrappe final
+    : public Attrappe<VerwalterAttrappe, IToastNotificationManagerStatics> {
 public:
     using Attrappe::Attrappe;
     HRESULT STDMETHODCALLTYPE CreateToastNotifier(IToastNotifier**) override { return E_NOTIMPL; }
@@ -136,7 +119,7 @@ public:
     }
 };
 
-class DokumentAttrappe final : public Attrappe<IXmlDocument, IXmlDocumentIO> {
+class DokumentAttrappe final : public Attrappe<DokumentAttrappe, IXmlDocument, IXmlDocumentIO> {
 public:
     using Attrappe::Attrappe;
     HRESULT STDMETHODCALLTYPE LoadXml(HSTRING xml) override {
@@ -146,7 +129,7 @@ public:
     }
 };
 
-class FabrikAttrappe final : public Attrappe<IToastNotificationFactory> {
+class FabrikAttrappe final : public Attrappe<FabrikAttrappe, IToastNotificationFactory> {
 public:
     using Attrappe::Attrappe;
     HRESULT STDMETHODCALLTYPE CreateToastNotification(IXmlDocument* inhalt,
