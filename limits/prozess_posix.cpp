@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "limits/prozess.hpp"
+#include "limits/prozess_intern.hpp"
 
 extern char** environ;
 
@@ -195,7 +196,9 @@ private:
     bool vonSelbst_ = false;
 };
 
-void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
+}  // namespace
+
+void laufeBisZumEnde(const Lauf& lauf, LaufErgebnis& ergebnis) {
     int enden[2] = {-1, -1};
     if (lauf.ausgabe && pipe2(enden, O_CLOEXEC) != 0) return;
     deskriptor lesen(enden[0]), schreiben(enden[1]);
@@ -223,21 +226,6 @@ void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     else
         kind.toeten();
     if (a != ausgang::genug && lesen.get() >= 0) leseRest(lesen.get(), lauf.ausgabe);
-}
-
-}  // namespace
-
-LaufErgebnis fuehreAus(const Lauf& lauf) {
-    LaufErgebnis ergebnis;
-    if (lauf.halt.stop_requested()) return ergebnis;
-    try {
-        laufe(lauf, ergebnis);
-    } catch (...) {
-        // Memory, or the reader of the output: the program has been killed and reaped on the
-        // way out, and the run counts as one that we ended.
-        ergebnis.abgebrochen = ergebnis.gestartet;
-    }
-    return ergebnis;
 }
 
 std::vector<std::string> eigeneUmgebung() {

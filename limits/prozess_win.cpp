@@ -18,6 +18,7 @@
 #include "base/umgebung.hpp"
 #include "base/utf16_win.hpp"
 #include "limits/prozess.hpp"
+#include "limits/prozess_intern.hpp"
 
 namespace quendrel {
 
@@ -443,7 +444,9 @@ void entferne(const std::wstring& pfad, DWORD attribute) {
     }
 }
 
-void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
+}  // namespace
+
+void laufeBisZumEnde(const Lauf& lauf, LaufErgebnis& ergebnis) {
     auto b = befehlFuer(lauf);
     kindesGriffe g;
     Griff halt(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -475,21 +478,6 @@ void laufe(const Lauf& lauf, LaufErgebnis& ergebnis) {
     else
         kind.toeten();
     if (ausgabe && a != ausgang::genug) ausgabe->leseRest();
-}
-
-}  // namespace
-
-LaufErgebnis fuehreAus(const Lauf& lauf) {
-    LaufErgebnis ergebnis;
-    if (lauf.halt.stop_requested()) return ergebnis;
-    try {
-        laufe(lauf, ergebnis);
-    } catch (...) {
-        // Memory, or the reader of the output: the job has been killed on the way out, and
-        // the run counts as one that we ended.
-        ergebnis.abgebrochen = ergebnis.gestartet;
-    }
-    return ergebnis;
 }
 
 std::vector<std::string> eigeneUmgebung() {
