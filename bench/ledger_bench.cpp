@@ -266,6 +266,20 @@ int ruhigeRunde(const fs::path& korpus, int runden) {
             lstat("/", &st);
         }
     });
+    // What the forecasts ask the ledger each turn for three caps (the five hours, the week, the
+    // week of one model): the tokens since each window began, and over the ten minutes up to
+    // the turn, a second later each time.
+    const auto fragenUm = [&](Zeitpunkt t) {
+        const Zeitpunkt kurz = t - std::chrono::minutes{10};
+        return std::vector<Verbrauch::TokenFrage>{
+            {jetzt - std::chrono::hours{3}, ""},          {kurz, ""},
+            {jetzt - std::chrono::hours{24 * 5}, ""},     {kurz, ""},
+            {jetzt - std::chrono::hours{24 * 5}, "opus"}, {kurz, "opus"}};
+    };
+    const double vorschau = jeRunde(runden, [&](int i) {
+        if (gemeldet.TokensSeit(fragenUm(jetzt + std::chrono::seconds{i})).size() != 6)
+            std::abort();
+    });
     fs::remove_all(extra);
 
     std::printf("corpus: %zu files, %zu entries\n", dateien.size(), eintraege);
@@ -275,6 +289,8 @@ int ruhigeRunde(const fs::path& korpus, int runden) {
                 eineZeile * 1e3);
     std::printf("  of which appending the line itself:               %6.3f ms CPU\n",
                 anhaengen * 1e3);
+    std::printf("the forecasts' token questions, three caps:         %6.3f ms CPU\n",
+                vorschau * 1e3);
     std::printf("turn that walks every file (once a minute):          %6.3f ms CPU\n",
                 durchlauf * 1e3);
     std::printf("  nothing new, with that walk spread over 60 turns: %6.3f ms CPU\n",

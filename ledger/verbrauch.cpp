@@ -387,9 +387,32 @@ bool enthaeltKlein(std::string_view text, std::string_view teil) {
 
 }  // namespace
 
+namespace {
+
+// Whether the answers worked out for `alt` still hold for `neu`: the entries are as they were,
+// and each window starts at the same time or later, yet no later than the earliest entry it
+// counted, so it counts the same entries.
+bool antwortenGelten(const Verbrauch::innen& z, const std::vector<Verbrauch::TokenFrage>& neu) {
+    const auto& a = z.tokenAntworten;
+    if (a.stand != z.aenderungen || a.fragen.size() != neu.size()) return false;
+    for (std::size_t i = 0; i < neu.size(); ++i)
+        if (neu[i].modell != a.fragen[i].modell || neu[i].seit < a.fragen[i].seit ||
+            neu[i].seit > a.frueheste[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::int64_t> Verbrauch::TokensSeit(const std::vector<TokenFrage>& fragen) const {
     std::lock_guard sperre(z_->mu);
+    auto& antworten = z_->tokenAntworten;
+    if (antwortenGelten(*z_, fragen)) {
+        antworten.fragen = fragen;
+        return antworten.summen;
+    }
     std::vector<std::int64_t> summen(fragen.size(), 0);
+    std::vector<Zeitpunkt> frueheste(fragen.size(), Zeitpunkt::max());
     // Whether question i counts model id m, decided once per model and question.
     std::vector<std::vector<bool>> zaehlt(fragen.size());
     for (std::size_t i = 0; i < fragen.size(); ++i)
@@ -397,8 +420,11 @@ std::vector<std::int64_t> Verbrauch::TokensSeit(const std::vector<TokenFrage>& f
             zaehlt[i].push_back(enthaeltKlein(z_->modelle.name(m), fragen[i].modell));
     for (const gespeichert& e : z_->eintraege)
         for (std::size_t i = 0; i < fragen.size(); ++i)
-            if (e.zeit >= fragen[i].seit && zaehlt[i][e.modell])
+            if (e.zeit >= fragen[i].seit && zaehlt[i][e.modell]) {
                 summen[i] += e.ein + e.aus + e.cs + e.cl;
+                frueheste[i] = std::min(frueheste[i], e.zeit);
+            }
+    antworten = {z_->aenderungen, fragen, summen, std::move(frueheste)};
     return summen;
 }
 

@@ -107,6 +107,17 @@ struct Verbrauch::innen {
     std::uint64_t naechsteNummer = 1;  // of the entries
     Zeitpunkt letzteAlterung = nullZeit;
 
+    // The last answers to TokensSeit, which every turn asks again with the same windows, the
+    // short ones moved on by a second.
+    struct tokenAntworten {
+        std::uint64_t stand = ~std::uint64_t{0};  // `aenderungen` when they were worked out
+        std::vector<Verbrauch::TokenFrage> fragen;
+        std::vector<std::int64_t> summen;
+        // For each question, when its earliest counted entry was stamped (max() for none):
+        // up to then its window's start may move on without changing the answer.
+        std::vector<Zeitpunkt> frueheste;
+    } tokenAntworten;
+
     namensTabelle modelle, projekte;
     zeilenLeser leser;
     lesePuffer<simdjson::SIMDJSON_PADDING> puffer;  // kept between files

@@ -79,6 +79,44 @@ TEST_F(Summe, TokensSinceAMomentOfEveryModelOrOfOneScope) {
     EXPECT_EQ(summen, (std::vector<std::int64_t>{130, 30, 31, 100, 0}));
 }
 
+// Each turn asks again with the windows a second on; an answer kept from the turn before must
+// be what a fresh count gives, whichever way the windows moved and whatever the ledger took in.
+TEST_F(Summe, TokenAnswersFollowMovingWindowsAndEveryChangeOfTheLedger) {
+    const Zeitpunkt jetzt = berlin(2025, 3, 7, 15);
+    neu(jetzt - minutes{8}, tokens(1));
+    neu(jetzt - minutes{4}, tokens(10));
+    summe(jetzt);
+    const auto seit = [&](Zeitpunkt t) {
+        return v.TokensSeit({{t, ""}, {jetzt - hours{1}, "sonnet"}, {t, "opus"}});
+    };
+    const struct {
+        const char* was;
+        Zeitpunkt seit;
+        std::int64_t soll;
+    } schritte[] = {
+        {"first count", jetzt - minutes{10}, 11},
+        {"moved on, short of the earliest entry", jetzt - minutes{9}, 11},
+        {"at the earliest entry, which still counts", jetzt - minutes{8}, 11},
+        {"past it", jetzt - minutes{8} + seconds{1}, 10},
+        {"moved back", jetzt - minutes{10}, 11},
+        {"past both", jetzt - minutes{3}, 0},
+    };
+    for (const auto& s : schritte)
+        EXPECT_EQ(seit(s.seit), (std::vector<std::int64_t>{s.soll, 11, 0})) << s.was;
+
+    neu(jetzt - minutes{1}, tokens(100));
+    summe(jetzt);
+    EXPECT_EQ(seit(jetzt - minutes{3}), (std::vector<std::int64_t>{100, 111, 0})) << "new entry";
+    // A later line of the same answer raises its counts.
+    antwort spaeter = tokens(100);
+    spaeter.id = "m3";
+    spaeter.aus = 5;
+    spaeter.zeit = stempel(jetzt - minutes{1});
+    haengeAn(dateien.begin()->second, spaeter.json());
+    summe(jetzt);
+    EXPECT_EQ(seit(jetzt - minutes{3}), (std::vector<std::int64_t>{105, 116, 0})) << "raised";
+}
+
 TEST(SummeSommerzeit, EveryEntryLandsOnItsOwnDayInDaylightSavingWeeks) {
     Zeitzone tz{"Europe/Berlin"};
     const struct {
