@@ -408,7 +408,7 @@ std::vector<std::int64_t> Verbrauch::TokensSeit(const std::vector<TokenFrage>& f
     std::lock_guard sperre(z_->mu);
     auto& antworten = z_->tokenAntworten;
     if (antwortenGelten(*z_, fragen)) {
-        antworten.fragen = fragen;
+        for (std::size_t i = 0; i < fragen.size(); ++i) antworten.fragen[i].seit = fragen[i].seit;
         return antworten.summen;
     }
     std::vector<std::int64_t> summen(fragen.size(), 0);

@@ -123,6 +123,12 @@ unsigned usageAb(std::string_view z, std::size_t s) {
     return genau ? spurUsage | spurUsageBeliebig : spurUsageBeliebig;
 }
 
+unsigned usageEinzeln(std::string_view z, std::size_t rest, unsigned spuren) {
+    while (rest-- > 0)
+        if (z[rest] == '"' && (spuren |= usageAb(z, rest)) & spurUsage) return spuren;
+    return spuren;
+}
+
 }  // namespace vorfilter
 
 namespace {
@@ -165,9 +171,7 @@ unsigned vorfilter::usageSpuren16(std::string_view z) {
             pruefe(rest, k0))
             return spuren;
     }
-    while (rest-- > 0)
-        if (z[rest] == '"' && (spuren |= vorfilter::usageAb(z, rest)) & spurUsage) return spuren;
-    return spuren;
+    return vorfilter::usageEinzeln(z, rest, spuren);
 }
 
 // Most of a first scan's lines hold no usage and are searched through whole, so the widest

@@ -48,9 +48,7 @@ __attribute__((target("avx2"))) unsigned usageSpuren32(std::string_view z) {
             m &= ~(std::uint64_t{1} << bit);
         }
     }
-    while (rest-- > 0)
-        if (z[rest] == '"' && (spuren |= usageAb(z, rest)) & spurUsage) return spuren;
-    return spuren;
+    return usageEinzeln(z, rest, spuren);
 }
 
 }  // namespace quendrel::vorfilter
